@@ -1,0 +1,153 @@
+#include "platform/FileSystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "text/CodePage.h"
+
+namespace pixora {
+namespace {
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  // Closes now and reports whether the close succeeded (it may report a
+  // deferred write error).
+  bool Close() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd < 0 || ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+class DirHandle {
+ public:
+  explicit DirHandle(DIR* dir) : dir_(dir) {}
+  ~DirHandle() {
+    if (dir_) ::closedir(dir_);
+  }
+  DirHandle(const DirHandle&) = delete;
+  DirHandle& operator=(const DirHandle&) = delete;
+  DIR* get() const { return dir_; }
+
+ private:
+  DIR* dir_;
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+std::atomic<unsigned> g_temp_counter{0};
+
+}  // namespace
+
+std::string FileSystem::NativePath(std::string_view gbk_path) {
+  return CodePage::GbkToUtf8(gbk_path);
+}
+
+bool FileSystem::IsDirectory(std::string_view gbk_path) {
+  struct stat st {};
+  return !gbk_path.empty() && ::stat(NativePath(gbk_path).c_str(), &st) == 0 &&
+         S_ISDIR(st.st_mode);
+}
+
+bool FileSystem::Exists(std::string_view gbk_path) {
+  struct stat st {};
+  return !gbk_path.empty() && ::stat(NativePath(gbk_path).c_str(), &st) == 0;
+}
+
+std::optional<std::uint64_t> FileSystem::FileSize(std::string_view gbk_path) {
+  struct stat st {};
+  if (gbk_path.empty() || ::stat(NativePath(gbk_path).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    return std::nullopt;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+bool FileSystem::CreateDirectory(std::string_view gbk_path) {
+  return !gbk_path.empty() && ::mkdir(NativePath(gbk_path).c_str(), 0777) == 0;
+}
+
+std::optional<std::string> FileSystem::ReadFile(std::string_view gbk_path) {
+  if (gbk_path.empty()) return std::nullopt;
+  FileDescriptor fd(::open(NativePath(gbk_path).c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
+  std::string out;
+  if (st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    out.append(buffer, static_cast<size_t>(n));
+  }
+  return out;
+}
+
+bool FileSystem::WriteFileAtomic(std::string_view gbk_path, std::string_view bytes,
+                                 WriteSync sync) {
+  if (gbk_path.empty()) return false;
+  const std::string target = NativePath(gbk_path);
+  const std::string temp = target + ".part-" + std::to_string(::getpid()) + "-" +
+                           std::to_string(g_temp_counter.fetch_add(1));
+  FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  if (!fd.valid()) return false;
+  bool ok = WriteAll(fd.get(), bytes) && (sync != WriteSync::Durable || ::fsync(fd.get()) == 0);
+  ok = fd.Close() && ok;
+  if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool FileSystem::RemoveFile(std::string_view gbk_path) {
+  return !gbk_path.empty() && ::unlink(NativePath(gbk_path).c_str()) == 0;
+}
+
+std::vector<std::string> FileSystem::ListDirectory(std::string_view gbk_folder) {
+  std::vector<std::string> names;
+  if (gbk_folder.empty()) return names;
+  DirHandle dir(::opendir(NativePath(gbk_folder).c_str()));
+  if (!dir.get()) return names;
+  while (dirent* entry = ::readdir(dir.get())) {
+    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+    names.push_back(CodePage::Utf8ToGbk(entry->d_name));
+  }
+  return names;
+}
+
+}  // namespace pixora

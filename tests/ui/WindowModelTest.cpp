@@ -1,0 +1,59 @@
+#include "ui/WindowModel.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "app/CurrentTask.h"
+
+namespace pixora {
+namespace {
+
+WindowSpec SmallWindow() {
+  WindowSpec spec;
+  spec.name = "test";
+  spec.controls = {
+      {.name = "编辑框_a", .kind = ControlKind::EditBox, .caption = "300"},
+      {.name = "标签1", .kind = ControlKind::Label, .caption = "个"},
+      {.name = "编辑框_b", .kind = ControlKind::EditBox},
+      {.name = "选择框_c", .kind = ControlKind::CheckBox, .checked = true},
+  };
+  return spec;
+}
+
+TEST(WindowModel, StartsFromDesignStateAndEnumeratesInUnitOrder) {
+  WindowModel model(SmallWindow());
+  EXPECT_EQ(model.GetText("编辑框_a", PropertyId::Content), "300");
+  EXPECT_EQ(model.GetText("标签1", PropertyId::Caption), "个");
+  EXPECT_TRUE(model.GetBool("选择框_c", PropertyId::Checked));
+  auto edits = EnumerateControls(model, ControlKind::EditBox);
+  ASSERT_EQ(edits.size(), 2u);
+  EXPECT_EQ(edits[0].name, "编辑框_a");
+  EXPECT_EQ(edits[1].name, "编辑框_b");
+  EXPECT_EQ(edits[1].window, &model);
+}
+
+TEST(WindowModel, WriteFromAnotherThreadIsSeenAtOnceAndNotified) {
+  WindowModel model(SmallWindow());
+  std::vector<ControlName> changed;
+  model.Subscribe([&](const ControlName& name, Property) { changed.push_back(name); });
+  std::thread([&] { SetProperty(model.Ref("标签1"), {PropertyId::Caption}, std::string("x")); })
+      .join();
+  EXPECT_EQ(model.GetText("标签1", PropertyId::Caption), "x");
+  EXPECT_EQ(changed, std::vector<ControlName>{"标签1"});
+}
+
+TEST(WindowModel, WritesOfAStoppedTaskAreDropped) {
+  WindowModel model(SmallWindow());
+  auto stop = std::make_shared<StopState>();
+  std::thread([&] {
+    CurrentTask::Scope scope(stop, nullptr);
+    model.SetText("标签1", PropertyId::Caption, "before");
+    stop->RequestStop();
+    model.SetText("标签1", PropertyId::Caption, "after");
+  }).join();
+  EXPECT_EQ(model.GetText("标签1", PropertyId::Caption), "before");
+}
+
+}  // namespace
+}  // namespace pixora

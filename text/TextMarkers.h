@@ -1,0 +1,61 @@
+#pragma once
+// Cutting values out of GBK texts by literal markers. Positions are 1-based
+// byte positions; searches walk GBK characters, so a match never begins on the
+// second byte of a two-byte character. Case folding touches ASCII letters only.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pixora {
+
+enum class CaseRule { Sensitive, Insensitive };
+
+// Stands for one double quote in marker texts of TextBetween.
+inline constexpr std::string_view kQuotePlaceholder = "#引号";
+
+std::string TextBetween(std::string_view text, std::string_view left, std::string_view right,
+                        size_t start = 1, CaseRule rule = CaseRule::Sensitive);
+std::string TextBefore(std::string_view text, std::string_view marker, size_t start = 1,
+                       CaseRule rule = CaseRule::Sensitive);
+int CountOccurrences(std::string_view text, std::string_view sought,
+                     CaseRule rule = CaseRule::Insensitive);
+
+enum class MarkerMode { Remove, Keep };
+std::string RemoveMarkedSections(std::string_view text, std::string_view left,
+                                 std::string_view right, MarkerMode mode = MarkerMode::Remove);
+
+struct ExtractOptions {
+  CaseRule rule = CaseRule::Sensitive;
+  size_t max_length = 0;  // 0: no limit; else items must be shorter
+  std::string prefix;
+  std::string suffix;
+  bool include_left = false;
+  bool include_right = false;
+  size_t start = 1;
+};
+// Empties `out`, fills it, returns its size.
+size_t ExtractAllBetween(std::string_view text, std::string_view left, std::string_view right,
+                         std::vector<std::string>& out, const ExtractOptions& options = {});
+
+struct ReplacePair {
+  std::string_view old_text;
+  std::string_view new_text;
+};
+struct ReplaceOptions {
+  int count = -1;  // -1: all occurrences
+  size_t start = 1;
+  CaseRule rule = CaseRule::Insensitive;
+};
+std::string MultiReplace(std::string_view text, const std::vector<ReplacePair>& pairs,
+                         const ReplaceOptions& options = {});
+// Every occurrence, case-sensitive, left to right without re-scanning.
+std::string ReplaceAll(std::string_view text, std::string_view old_text,
+                       std::string_view new_text);
+
+std::string SanitizeFileName(std::string_view text);
+
+// Removes ASCII spaces and full-width spaces (GBK A1 A1) at both ends.
+std::string TrimSpaces(std::string_view text);
+
+}  // namespace pixora
