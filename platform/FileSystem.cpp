@@ -96,6 +96,15 @@ bool FileSystem::CreateDirectory(std::string_view gbk_path) {
   return !gbk_path.empty() && ::mkdir(NativePath(gbk_path).c_str(), 0777) == 0;
 }
 
+bool FileSystem::CreateDirectoryTree(std::string_view gbk_path) {
+  if (gbk_path.empty()) return false;
+  // "/" never occurs inside a GBK two-byte character, so a byte scan is safe.
+  for (size_t i = 1; i < gbk_path.size(); ++i)
+    if (gbk_path[i] == '/') CreateDirectory(gbk_path.substr(0, i));
+  CreateDirectory(gbk_path);
+  return IsDirectory(gbk_path);
+}
+
 std::optional<std::string> FileSystem::ReadFile(std::string_view gbk_path) {
   if (gbk_path.empty()) return std::nullopt;
   FileDescriptor fd(::open(NativePath(gbk_path).c_str(), O_RDONLY | O_CLOEXEC));

@@ -24,6 +24,9 @@ class FileSystem {
   static std::optional<std::uint64_t> FileSize(std::string_view gbk_path);
   // Creates exactly one folder level; false when it exists or its parent is missing.
   static bool CreateDirectory(std::string_view gbk_path);
+  // Creates every missing level of the path (failures of single levels are
+  // ignored); true when the path is a folder afterwards.
+  static bool CreateDirectoryTree(std::string_view gbk_path);
   // Whole content; nullopt when the file cannot be read.
   static std::optional<std::string> ReadFile(std::string_view gbk_path);
   // Writes a temporary file beside the target, flushes it and renames it over
