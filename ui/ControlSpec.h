@@ -20,6 +20,9 @@ struct FontSpec {
   bool bold = false;
 };
 
+// Events a window or control raises; the design tables name which are bound.
+enum class ControlEvent { Created, Destroying, Clicked, MousePressed, Tick };
+
 enum class TextAlign { Left, Center };
 enum class EditLines { Single, Multi };
 enum class PictureLayout { None, LeftOfCaption, AboveCaption };
@@ -33,10 +36,10 @@ struct ControlSpec {
   int page = 0;           // page of the containing tab control
   bool visible = true;
   bool enabled = true;
-  bool checked = false;       // check box
-  int interval = 0;           // timer
-  std::vector<std::string> pages;     // tab control: page captions
-  std::vector<int> part_widths;       // status bar: part widths, -1 for "the rest"
+  bool checked = false;            // check box
+  int interval = 0;                // timer
+  std::vector<std::string> pages;  // tab control: page captions
+  std::vector<int> part_widths;    // status bar: part widths, -1 for "the rest"
   std::string tooltip;
   FontSpec font;
   bool has_text_colour = false;
@@ -49,6 +52,7 @@ struct ControlSpec {
   PictureLayout picture_layout = PictureLayout::None;
   std::string picture_resource;  // resource name of a design picture
   bool tab_stop = false;
+  std::vector<ControlEvent> events;  // events the design binds to a handler
 };
 
 struct WindowSpec {
@@ -58,7 +62,8 @@ struct WindowSpec {
   bool resizable = false;
   bool has_background = false;
   Rgb background;
-  std::string class_name;  // X11 class name; empty: the program's default
+  std::string class_name;             // X11 class name; empty: the program's default
+  std::vector<ControlEvent> events;   // window events bound to a handler
   std::vector<ControlSpec> controls;  // in unit order
 };
 

@@ -18,8 +18,6 @@ namespace pixora {
 
 using PropertyValue = std::variant<std::string, bool, int>;
 
-enum class ControlEvent { Created, Destroying, Clicked, MousePressed, Tick };
-
 class WindowModel;
 
 // Names one control: its window, its name and its kind.
