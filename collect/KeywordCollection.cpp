@@ -1,0 +1,122 @@
+#include "collect/KeywordCollection.h"
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "app/CurrentTask.h"
+#include "collect/MainControls.h"
+#include "collect/PictureSaving.h"
+#include "collect/SecondSource.h"
+#include "collect/TextValues.h"
+#include "http/HttpFetch.h"
+#include "http/SimpleDownload.h"
+#include "http/UrlEncode.h"
+#include "text/JsonDocument.h"
+#include "text/RegexObject.h"
+#include "text/TextMarkers.h"
+
+namespace pixora {
+namespace {
+
+using namespace std::chrono_literals;
+namespace mc = main_controls;
+
+// Smaller answers are error pages, empty answers or thumbnails.
+constexpr size_t kSmallestKept = 10001;
+
+// Every step of a match waits this long so the service is not hammered.
+constexpr auto kStepPause = 20ms;
+constexpr auto kPicturePause = 99ms;
+
+std::string Fetch(const std::string& url) {
+  HttpRequestOptions options;
+  options.url = url;
+  return HttpFetch(options).text;
+}
+
+}  // namespace
+
+std::string TidySearchWords(std::string_view text) {
+  if (text.starts_with("\r\n")) text.remove_prefix(2);
+  if (text.ends_with("\r\n")) text.remove_suffix(2);
+  RegexObject regex;
+  if (!regex.Search("(?:^\r|\n$)", text)) return std::string(text);
+  return regex.ReplaceMatches("");
+}
+
+int CountLines(std::string_view text) {
+  if (text.empty()) return 0;
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+}
+
+std::string KeywordFolder(std::string_view save_folder, std::string_view word) {
+  std::string folder(save_folder);
+  if (!folder.ends_with('/')) folder += '/';
+  folder += word;
+  return folder;
+}
+
+void CollectByKeywords(CollectContext& context) {
+  WindowModel& main = context.main;
+  // Lives for the whole run; the second source parses into it word by word.
+  JsonDocument document;
+
+  main.SetText(mc::kSearchWords, PropertyId::Content,
+               TidySearchWords(main.GetText(mc::kSearchWords, PropertyId::Content)));
+  const std::string words_text = main.GetText(mc::kSearchWords, PropertyId::Content);
+  if (CountLines(words_text) < 1) {
+    if (!CurrentTask::StopRequested())
+      context.dialogs.Information("请正确填写搜索词，一行一个", "信息：");
+    return;
+  }
+
+  const std::string search = context.endpoints.wallpaper + "/index.php?c=WallPaper&a=search&start=";
+  for (const std::string& word : SplitCrLf(words_text)) {
+    const std::string query_word = UrlEncode(word, {.keep_marks = true, .as_utf8 = true});
+    if (!CurrentTask::Pause(kStepPause)) return;
+    const std::string total_answer = Fetch(search + "0&count=1&kw=" + query_word);
+    if (CurrentTask::StopRequested()) return;
+    const int total = IntegerValue(TextBetween(total_answer, "total\":\"", "\""));
+    if (total <= 0) continue;
+
+    if (!CurrentTask::Pause(kStepPause)) return;
+    // Read anew for each word, so a change during a run applies from the next word.
+    const std::string folder =
+        KeywordFolder(main.GetText(mc::kSaveFolder, PropertyId::Content), word);
+    CreateFolder(folder);
+    if (!CurrentTask::Pause(kStepPause)) return;
+
+    const std::string total_text = std::to_string(total);
+    for (int j = 1; j <= total; ++j) {
+      const std::string number = std::to_string(j);
+      main.SetText(mc::kSearchStatus, PropertyId::Caption,
+                   "采集：" + word + number + "/" + total_text);
+      const std::string match_url = search + std::to_string(j - 1) + "&count=1&kw=" + query_word;
+      if (!CurrentTask::Pause(kStepPause)) return;
+      const std::string match_answer = Fetch(match_url);
+      if (!CurrentTask::Pause(kStepPause)) return;
+
+      std::string address = TextBetween(match_answer, "url\":\"", "\"");
+      if (!CurrentTask::Pause(kStepPause)) return;
+      if (address.empty()) continue;
+      address = ReplaceAll(address, "\\", "");
+      if (!CurrentTask::Pause(kStepPause)) return;
+
+      const std::string data = SimpleDownload(address);
+      if (CurrentTask::StopRequested()) return;
+      ShowPreview(main, data);
+      if (!CurrentTask::Pause(kStepPause)) return;
+      if (data.size() >= kSmallestKept) SavePicture(folder + "/" + word + number + ".jpg", data);
+      if (!CurrentTask::Pause(kPicturePause)) return;
+      if (!CurrentTask::ProcessPending()) return;
+    }
+
+    if (total <= 3) {
+      CollectSecondSource(context, word, folder, document);
+      if (CurrentTask::StopRequested()) return;
+    }
+  }
+}
+
+}  // namespace pixora

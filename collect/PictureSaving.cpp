@@ -1,0 +1,31 @@
+#include "collect/PictureSaving.h"
+
+#include "collect/MainControls.h"
+#include "platform/FileSystem.h"
+#include "text/CodePage.h"
+
+namespace pixora {
+
+void ShowPreview(WindowModel& main, std::string_view bytes) {
+  if (!main.GetBool(main_controls::kPreviewSwitch, PropertyId::Checked)) return;
+  main.SetText(main_controls::kPreviewBox, PropertyId::Picture, std::string(bytes));
+}
+
+bool SavePicture(std::string_view path, std::string_view bytes) {
+  if (path.empty()) return false;
+  // A crash of the program must not leave half a picture; surviving a power
+  // cut is not worth an fsync per picture.
+  return FileSystem::WriteFileAtomic(path, bytes, WriteSync::ProcessCrashSafe);
+}
+
+bool CreateFolder(std::string_view path) {
+  return FileSystem::CreateDirectory(path);
+}
+
+bool CreateFolderTree(std::string_view path) {
+  // Very short paths are left alone: they can only name a root or a drive.
+  if (CodePage::GbkToUtf16(path).size() >= 4) FileSystem::CreateDirectoryTree(path);
+  return FileSystem::IsDirectory(path);
+}
+
+}  // namespace pixora

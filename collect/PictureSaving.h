@@ -1,0 +1,26 @@
+#pragma once
+// The download-and-save primitives shared by every collection: preview,
+// picture files and folders on GBK paths.
+
+#include <string_view>
+
+#include "ui/WindowModel.h"
+
+namespace pixora {
+
+// Shows the bytes in the preview box when the preview switch is ticked at the
+// moment of the call.
+void ShowPreview(WindowModel& main, std::string_view bytes);
+
+// Replaces the file with exactly these bytes (an empty string gives an empty
+// file). The bytes go to a temporary file that is renamed over the target, so
+// a stop, a crash or a full disk never leaves a truncated picture.
+bool SavePicture(std::string_view path, std::string_view bytes);
+
+// Exactly one folder level; false when the parent is missing or it exists.
+bool CreateFolder(std::string_view path);
+
+// Every missing level; true when the path is a folder afterwards.
+bool CreateFolderTree(std::string_view path);
+
+}  // namespace pixora
