@@ -50,12 +50,21 @@ struct ReplaceOptions {
 std::string MultiReplace(std::string_view text, const std::vector<ReplacePair>& pairs,
                          const ReplaceOptions& options = {});
 // Every occurrence, case-sensitive, left to right without re-scanning.
-std::string ReplaceAll(std::string_view text, std::string_view old_text,
-                       std::string_view new_text);
+std::string ReplaceAll(std::string_view text, std::string_view old_text, std::string_view new_text);
 
 std::string SanitizeFileName(std::string_view text);
 
 // Removes ASCII spaces and full-width spaces (GBK A1 A1) at both ends.
 std::string TrimSpaces(std::string_view text);
+
+// 0-based byte index of the first `sought` at or after the 0-based byte index
+// `from`, walking GBK characters from `from`; npos when missing, when `from`
+// lies beyond the text, or when `sought` is empty.
+size_t FindText(std::string_view text, std::string_view sought, size_t from = 0,
+                CaseRule rule = CaseRule::Sensitive);
+
+// The pieces between separators in order, empty pieces included; an empty text
+// gives none, and nothing follows a final separator. Views into `text`.
+std::vector<std::string_view> SplitText(std::string_view text, std::string_view separator);
 
 }  // namespace pixora
