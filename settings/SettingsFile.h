@@ -1,0 +1,44 @@
+#pragma once
+// Ini file of the program's settings, read and written the way the Windows
+// private-profile calls do: GBK text, section and key names compared without
+// regard to ASCII case, a written key replaced in place with every other line
+// kept, a value read through a fixed buffer. A write replaces the whole file
+// atomically, so the file on disk is always either the old or the new one.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace pixora {
+
+class SettingsFile {
+ public:
+  // Size of the buffer a value is read through, its terminating NUL included:
+  // longer values come back cut to kReadBufferSize - 1 bytes.
+  static constexpr std::size_t kReadBufferSize = 10240;
+
+  using Entry = std::pair<std::string, std::string>;  // key, value
+
+  explicit SettingsFile(std::string gbk_path);
+
+  const std::string& path() const { return path_; }
+
+  // The value of `key` in `section`, or `fallback` when the file, the section
+  // or the key is missing. Surrounding blanks and one pair of matching quotes
+  // are removed, as the Windows reader does.
+  std::string Read(std::string_view section, std::string_view key,
+                   std::string_view fallback = {}) const;
+
+  // Sets one key; false when nothing was written (unwritable file, or a name
+  // or value that a line of the file cannot hold).
+  bool Write(std::string_view section, std::string_view key, std::string_view value);
+  // Sets several keys of one section with a single replacement of the file.
+  bool Write(std::string_view section, const std::vector<Entry>& entries);
+
+ private:
+  std::string path_;
+};
+
+}  // namespace pixora
