@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace pixora {
+
+// The folder of the running executable as a GBK path without a trailing "/";
+// empty when it cannot be determined.
+std::string ProgramDirectory();
+
+}  // namespace pixora

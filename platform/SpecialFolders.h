@@ -1,0 +1,33 @@
+#pragma once
+// The user's special folders, found as the XDG user directories: documents,
+// application data and desktop.
+
+#include <string>
+
+namespace pixora {
+
+enum class SpecialFolder { Documents, AppData, Desktop };
+
+// What the lookup depends on; FromProcess reads the environment.
+struct XdgEnvironment {
+  std::string home;           // $HOME, else the password database
+  std::string config_home;    // $XDG_CONFIG_HOME
+  std::string documents_dir;  // $XDG_DOCUMENTS_DIR
+  std::string desktop_dir;    // $XDG_DESKTOP_DIR
+  static XdgEnvironment FromProcess();
+};
+
+class SpecialFolders {
+ public:
+  // GBK path ending in "/"; empty when the folder cannot be found (no home
+  // folder, or the folder does not exist). Documents and desktop come from
+  // user-dirs.dirs as xdg-user-dir reads it, else the environment variable,
+  // else ~/Documents and ~/Desktop; application data is $XDG_CONFIG_HOME, else
+  // ~/.config.
+  static std::string Path(SpecialFolder folder, const XdgEnvironment& env);
+  static std::string Path(SpecialFolder folder) {
+    return Path(folder, XdgEnvironment::FromProcess());
+  }
+};
+
+}  // namespace pixora
