@@ -1,7 +1,8 @@
 #pragma once
 // One regular expression over one subject text, with the scripting engine's
 // semantics: UTF-16 matching, ASCII-only \w, CR and LF each a line end in
-// multi-line mode. Failures give false, empty texts and 0.
+// multi-line mode. Failures give false, empty texts and 0. Replacement texts
+// use the scripting engine's "$" forms: $1..$99, $&, $`, $' and $$.
 
 #include <memory>
 #include <string>
@@ -29,7 +30,9 @@ class RegexObject {
   std::string GetPattern() const;
   std::string ReplaceMatches(std::string_view replacement) const;
   int MatchCount() const;
-  // index is 1-based; position (optional) receives the 0-based byte offset.
+  // index is 1-based; position (optional) receives the 0-based byte offset in
+  // the subject, or -1 when there is no such match. An unset group gives an
+  // empty text at the position of its match.
   std::string MatchText(int index, int* position = nullptr) const;
   std::string SubMatchText(int match_index, int sub_index, int* position = nullptr) const;
   int SubMatchCount() const;
