@@ -20,8 +20,11 @@ struct Endpoints {
   std::string sample_library;
   std::string website;
 
-  // Reads `ini_path` (GBK or UTF-8 text, section [endpoints]).
+  // Reads `ini_path` (GBK or UTF-8 text, section [endpoints]); a missing
+  // file or key keeps the default. Values come back as GBK.
   static Endpoints Load(std::string_view ini_path);
+  // The same from the file's text.
+  static Endpoints Parse(std::string_view text);
 };
 
 }  // namespace pixora
