@@ -1,0 +1,118 @@
+#include "settings/ControlStateStore.h"
+
+#include <utility>
+#include <vector>
+
+#include "platform/FileSystem.h"
+#include "settings/SettingsFile.h"
+
+namespace pixora {
+namespace {
+
+// A value is kept on one line of the file, so line breaks and double quotes
+// (which the ini reader would strip) travel as markers.
+constexpr std::string_view kLineBreak = "\r\n";
+constexpr std::string_view kLineBreakMarker = "><br><";
+constexpr std::string_view kQuote = "\"";
+constexpr std::string_view kQuoteMarker = "#引号";
+constexpr std::string_view kChecked = "真";
+constexpr std::string_view kUnchecked = "假";
+
+// Left to right, without looking at replaced text again.
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t pos = 0;
+  for (std::size_t hit; (hit = text.find(from, pos)) != std::string_view::npos;
+       pos = hit + from.size()) {
+    out.append(text.substr(pos, hit - pos));
+    out.append(to);
+  }
+  out.append(text.substr(pos));
+  return out;
+}
+
+std::string EncodeContent(std::string_view content) {
+  // The content is a NUL-terminated text to the rest of the program.
+  content = content.substr(0, content.find('\0'));
+  std::string text = ReplaceAll(content, kLineBreak, kLineBreakMarker);
+  // A lone CR or LF would end the line in the file and turn the rest into a
+  // stray entry; it is stored as a line break too.
+  text = ReplaceAll(text, "\r", kLineBreakMarker);
+  text = ReplaceAll(text, "\n", kLineBreakMarker);
+  return ReplaceAll(text, kQuote, kQuoteMarker);
+}
+
+std::string DecodeContent(std::string_view stored) {
+  return ReplaceAll(ReplaceAll(stored, kLineBreakMarker, kLineBreak), kQuoteMarker, kQuote);
+}
+
+}  // namespace
+
+ControlStateStore::ControlStateStore(std::string program_dir)
+    : program_dir_(std::move(program_dir)) {
+  while (program_dir_.size() > 1 && program_dir_.back() == '/') program_dir_.pop_back();
+}
+
+bool ControlStateStore::DirectoryExists(std::string_view gbk_path) {
+  return FileSystem::IsDirectory(gbk_path);
+}
+
+bool ControlStateStore::EnsureDirectory(std::string_view gbk_path) {
+  return FileSystem::CreateDirectoryTree(gbk_path);
+}
+
+std::string ControlStateStore::DefaultSettingsPath() const {
+  const std::string folder = program_dir_ + "/data";
+  if (!DirectoryExists(folder)) EnsureDirectory(folder);
+  return folder + "/setsoft.ini";
+}
+
+const std::string& ControlStateStore::Resolve(std::string& path) const {
+  if (path.empty()) path = DefaultSettingsPath();
+  return path;
+}
+
+int ControlStateStore::SaveEditBoxState(const WindowModel& window, std::string& path) const {
+  SettingsFile file(Resolve(path));
+  const std::vector<ControlRef> boxes = EnumerateControls(window, ControlKind::EditBox);
+  std::vector<SettingsFile::Entry> entries;
+  for (const ControlRef& box : boxes)
+    entries.emplace_back(box.name, EncodeContent(window.GetText(box.name, PropertyId::Content)));
+  file.Write(KindName(ControlKind::EditBox), entries);
+  return static_cast<int>(boxes.size());
+}
+
+int ControlStateStore::SaveCheckBoxState(const WindowModel& window, std::string& path) const {
+  SettingsFile file(Resolve(path));
+  const std::vector<ControlRef> boxes = EnumerateControls(window, ControlKind::CheckBox);
+  std::vector<SettingsFile::Entry> entries;
+  for (const ControlRef& box : boxes) {
+    const bool checked = window.GetBool(box.name, PropertyId::Checked);
+    entries.emplace_back(box.name, checked ? kChecked : kUnchecked);
+  }
+  file.Write(KindName(ControlKind::CheckBox), entries);
+  return static_cast<int>(boxes.size());
+}
+
+int ControlStateStore::RestoreEditBoxState(WindowModel& window, std::string& path) const {
+  const SettingsFile file(Resolve(path));
+  const std::vector<ControlRef> boxes = EnumerateControls(window, ControlKind::EditBox);
+  for (const ControlRef& box : boxes) {
+    const std::string stored = file.Read(KindName(ControlKind::EditBox), box.name);
+    if (!stored.empty()) window.SetText(box.name, PropertyId::Content, DecodeContent(stored));
+  }
+  return static_cast<int>(boxes.size());
+}
+
+int ControlStateStore::RestoreCheckBoxState(WindowModel& window, std::string& path) const {
+  const SettingsFile file(Resolve(path));
+  const std::vector<ControlRef> boxes = EnumerateControls(window, ControlKind::CheckBox);
+  for (const ControlRef& box : boxes) {
+    const std::string stored = file.Read(KindName(ControlKind::CheckBox), box.name);
+    if (!stored.empty()) window.SetBool(box.name, PropertyId::Checked, stored != kUnchecked);
+  }
+  return static_cast<int>(boxes.size());
+}
+
+}  // namespace pixora
