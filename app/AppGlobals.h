@@ -1,0 +1,22 @@
+#pragma once
+// The program-wide values, one instance for the whole run. Texts are GBK.
+
+#include <string>
+
+#include "app/TaskHandle.h"
+#include "ui/WindowModel.h"
+
+namespace pixora {
+
+struct AppGlobals {
+  std::string product_name;
+  std::string version;
+  std::string software_id;
+  WindowModel* main_window = nullptr;
+  std::string startup_settings_path;
+  // Written and read by the window thread's button handlers only.
+  TaskHandle keyword_task;
+  TaskHandle photo_task;
+};
+
+}  // namespace pixora

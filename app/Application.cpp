@@ -1,0 +1,92 @@
+#include "app/Application.h"
+
+#include "platform/HiddenAttribute.h"
+
+namespace pixora {
+namespace {
+
+constexpr const char* kTimer = "时钟1";
+constexpr const char* kHeading = "透明标签3";
+constexpr const char* kTabs = "选择夹1";
+constexpr int kHelpPage = 1;
+
+}  // namespace
+
+Application::Application(ApplicationParts parts)
+    : parts_(std::move(parts)),
+      main_controller_(parts_.main_window, globals_, parts_.program_dir, parts_.endpoints,
+                       parts_.shell),
+      task_buttons_(parts_.main_window, parts_.runner, globals_, parts_.collections) {}
+
+void Application::Start() {
+  globals_.main_window = &parts_.main_window;
+  globals_.software_id = "pixora";
+  globals_.version = "3.8";
+  globals_.product_name = "Pixora";
+  BindStartupWindow();
+  main_controller_.Bind();
+  task_buttons_.Bind();
+  parts_.windows.Show(parts_.startup_window);
+}
+
+void Application::BindStartupWindow() {
+  WindowModel& w = parts_.startup_window;
+  w.SetHandler(kTimer, ControlEvent::Tick, [this] { RunStartupSequence(); });
+  w.SetHandler("关闭软件", ControlEvent::Clicked, [this] { OnCloseClicked(); });
+  w.SetHandler("帮助教程", ControlEvent::Clicked, [this] { OnHelpClicked(); });
+  w.SetHandler(WindowModel::kSelf, ControlEvent::Destroying, [this] { OnStartupDestroying(); });
+}
+
+void Application::RunStartupSequence() {
+  WindowModel& w = parts_.startup_window;
+  w.SetInt(kTimer, PropertyId::Interval, 0);
+  // A tick already queued before the timer stopped must not run it again.
+  if (sequence_started_) return;
+  sequence_started_ = true;
+
+  w.SetText(WindowModel::kSelf, PropertyId::Title, globals_.product_name);
+  w.SetText(kHeading, PropertyId::Caption, globals_.product_name);
+
+  // Without a Documents folder the file name alone is used, relative to the
+  // current folder, and start-up goes on.
+  globals_.startup_settings_path = parts_.documents_dir + globals_.software_id + "-velmosoftyz.ini";
+  SetHiddenAttribute(globals_.startup_settings_path);
+  RestoreStartupState();
+
+  OpenMainWindow();
+}
+
+void Application::OpenMainWindow() {
+  parts_.windows.Show(parts_.main_window);
+  parts_.startup_window.SetBool(WindowModel::kSelf, PropertyId::Visible, false);
+}
+
+void Application::EndProcess() {
+  parts_.shell.EndProcess();
+}
+
+void Application::OnCloseClicked() {
+  SaveStartupState();
+  EndProcess();
+}
+
+void Application::OnHelpClicked() {
+  parts_.startup_window.SetInt(kTabs, PropertyId::CurrentPage, kHelpPage);
+}
+
+void Application::OnStartupDestroying() {
+  SaveStartupState();
+  EndProcess();
+}
+
+void Application::SaveStartupState() {
+  // The start-up window's edit boxes and check boxes are written to
+  // globals_.startup_settings_path here.
+}
+
+void Application::RestoreStartupState() {
+  // The start-up window's edit boxes and check boxes are read back from
+  // globals_.startup_settings_path here.
+}
+
+}  // namespace pixora

@@ -1,0 +1,68 @@
+#pragma once
+// The program's life from start to end: the start routine, the start-up
+// window and its one-shot start-up sequence, the main window, and every path
+// that ends the process.
+
+#include <string>
+
+#include "app/AppGlobals.h"
+#include "app/CollectionTasks.h"
+#include "app/Endpoints.h"
+#include "app/MainWindowController.h"
+#include "app/TaskButtons.h"
+#include "app/TaskRunner.h"
+#include "platform/SystemShell.h"
+#include "ui/WindowModel.h"
+#include "ui/WindowSystem.h"
+
+namespace pixora {
+
+// What the application is built from; everything outside it is injected.
+struct ApplicationParts {
+  WindowModel& startup_window;
+  WindowModel& main_window;
+  WindowSystem& windows;
+  SystemShell& shell;
+  TaskRunner& runner;
+  const Endpoints& endpoints;
+  std::string program_dir;    // GBK, without a trailing "/"
+  std::string documents_dir;  // GBK, ending in "/"; empty when not found
+  CollectionTasks collections;
+};
+
+class Application {
+ public:
+  explicit Application(ApplicationParts parts);
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // The start routine: fills the program-wide values, binds the windows'
+  // events and shows the start-up window. The caller then runs the window
+  // message loop until the process ends.
+  void Start();
+
+  // The start-up sequence, run by the first tick of the start-up window's timer.
+  void RunStartupSequence();
+  // Shows the main window and hides (but keeps) the start-up window.
+  void OpenMainWindow();
+  // Ends the process at once with exit code 0.
+  void EndProcess();
+
+  AppGlobals& globals() { return globals_; }
+
+ private:
+  void BindStartupWindow();
+  void OnCloseClicked();
+  void OnHelpClicked();
+  void OnStartupDestroying();
+  void SaveStartupState();
+  void RestoreStartupState();
+
+  ApplicationParts parts_;
+  AppGlobals globals_;
+  MainWindowController main_controller_;
+  TaskButtons task_buttons_;
+  bool sequence_started_ = false;
+};
+
+}  // namespace pixora

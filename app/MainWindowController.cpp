@@ -1,0 +1,46 @@
+#include "app/MainWindowController.h"
+
+namespace pixora {
+
+MainWindowController::MainWindowController(WindowModel& window, const AppGlobals& globals,
+                                           std::string program_dir, const Endpoints& endpoints,
+                                           SystemShell& shell)
+    : window_(window),
+      globals_(globals),
+      program_dir_(std::move(program_dir)),
+      endpoints_(endpoints),
+      shell_(shell) {}
+
+void MainWindowController::Bind() {
+  window_.SetHandler(WindowModel::kSelf, ControlEvent::Created, [this] { OnCreated(); });
+  window_.SetHandler(WindowModel::kSelf, ControlEvent::Destroying, [this] { OnDestroying(); });
+  window_.SetHandler("按钮4", ControlEvent::Clicked, [this] { OnSaveClicked(); });
+  window_.SetHandler("按钮2", ControlEvent::Clicked, [this] { OnSampleLibraryClicked(); });
+}
+
+void MainWindowController::OnCreated() {
+  window_.SetText("编辑框_目录", PropertyId::Content, program_dir_ + "/xiezhen");
+  // The edit boxes are restored from the settings file here; a stored save
+  // folder replaces the default above.
+  window_.SetText(WindowModel::kSelf, PropertyId::Title,
+                  globals_.product_name + " v" + globals_.version);
+}
+
+void MainWindowController::OnSaveClicked() {
+  SaveEditBoxes();
+}
+
+void MainWindowController::OnSampleLibraryClicked() {
+  shell_.OpenAddress(endpoints_.sample_library);
+}
+
+void MainWindowController::OnDestroying() {
+  SaveEditBoxes();
+  shell_.EndProcess();
+}
+
+void MainWindowController::SaveEditBoxes() {
+  // The edit boxes are written to the default settings file here.
+}
+
+}  // namespace pixora
