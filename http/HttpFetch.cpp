@@ -1,0 +1,255 @@
+#include "http/HttpFetch.h"
+
+#include <optional>
+#include <vector>
+
+#include "http/Cookies.h"
+#include "http/CurlHeaderList.h"
+#include "http/CurlTransfer.h"
+#include "http/DecodeBytes.h"
+#include "http/HeaderLines.h"
+#include "http/RequestMethod.h"
+#include "http/RequestUrl.h"
+#include "text/RegexObject.h"
+
+namespace pixora {
+namespace {
+
+constexpr std::string_view kUrlFailed = "701 解析URL地址失败!";
+constexpr std::string_view kHeadersFailed = "710 设置协议头失败!";
+constexpr std::string_view kSendFailed = "711 发送请求失败!";
+constexpr std::string_view kNoAnswer = "712 服务器未响应!";
+constexpr std::string_view kReadFailed = "713 读取数据失败!";
+
+struct DefaultHeader {
+  std::string_view search;
+  std::string_view line;
+  bool post_only;
+};
+constexpr DefaultHeader kDefaultHeaders[] = {
+    {"User-Agent: ",
+     "User-Agent: Mozilla/5.0 (compatible; MSIE 9.0; Windows NT 6.1; WOW64; Trident/5.0)\r\n",
+     false},
+    {"Accept: ", "Accept: text/html, application/xhtml+xml, */*\r\n", false},
+    {"Accept-Encoding: ", "Accept-Encoding: gbk, GB2312\r\n", false},
+    {"Accept-Language: ", "Accept-Language: zh-cn\r\n", false},
+    {"Content-Type:", "Content-Type: application/x-www-form-urlencoded\r\n", true},
+    {"Cache-Control: ", "Cache-Control: no-cache\r\n", false},
+};
+
+std::string RemoveAll(std::string text, std::string_view part) {
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at)) {
+    text.erase(at, part.size());
+  }
+  return text;
+}
+
+// The header text H that goes on the wire, before it is handed to libcurl.
+std::string BuildHeaderText(const HttpRequestOptions& options) {
+  std::string h;
+  if (!options.extra_headers.empty()) h = options.extra_headers + "\r\n";
+  if (options.complete_headers) {
+    for (const DefaultHeader& header : kDefaultHeaders) {
+      if (header.post_only && options.method != 1) continue;
+      if (!ContainsNoCase(h, header.search)) h += header.line;
+    }
+  }
+  if (options.normalize_header_names) h = NormalizeHeaderNames(h);
+  if (h.find("Connection") != std::string::npos && HeaderValue(h, "Connection") == "keep-alive") {
+    h = RemoveAll(std::move(h), "Connection: keep-alive\r\n");
+  }
+  if (!ContainsNoCase(h, "Cookie:") && !options.cookies.empty()) {
+    if (ContainsNoCase(options.cookies, "Cookie:")) {
+      h += "\r\n" + options.cookies + "\r\n";
+    } else {
+      h += "\r\nCookie: " + options.cookies + "\r\n";
+    }
+  }
+  return h;
+}
+
+struct HeaderNames {
+  bool accept = false;
+  bool expect = false;
+  bool content_type = false;
+  bool proxy_connection = false;
+};
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+// Hands the lines of H to libcurl one by one. False for a line that is not a
+// header line (the request is then not sent at all).
+bool AddHeaderLines(std::string_view h, CurlHeaderList& list, HeaderNames& seen) {
+  size_t from = 0;
+  while (from <= h.size()) {
+    size_t end = h.find('\n', from);
+    if (end == std::string_view::npos) end = h.size();
+    std::string_view line = h.substr(from, end - from);
+    from = end + 1;
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (line.empty()) continue;
+    const size_t colon = line.find(':');
+    if (colon == 0 || colon == std::string_view::npos ||
+        line.find('\r') != std::string_view::npos) {
+      return false;
+    }
+    const std::string_view name = TrimBlanks(line.substr(0, colon));
+    seen.accept |= EqualsNoCase(name, "Accept");
+    seen.expect |= EqualsNoCase(name, "Expect");
+    seen.content_type |= EqualsNoCase(name, "Content-Type");
+    seen.proxy_connection |= EqualsNoCase(name, "Proxy-Connection");
+    // libcurl reads "Name:" as "do not send Name"; "Name;" sends it empty.
+    const bool ok = TrimBlanks(line.substr(colon + 1)).empty()
+                        ? list.Append(std::string(line.substr(0, colon)) + ";")
+                        : list.Append(line);
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::string_view StatusText(std::string_view headers) {
+  if (headers.size() <= 9) return {};
+  std::string_view rest = headers.substr(9);
+  return rest.substr(0, rest.find("\r\n"));
+}
+
+std::string ProxyAddress(std::string_view proxy) {
+  if (proxy.find("://") != std::string_view::npos) return std::string(proxy);
+  return "http://" + std::string(proxy);
+}
+
+// Sets the verb and the body; `body` must outlive the transfer.
+void SetMethodAndBody(CURL* easy, int method, const std::string& body) {
+  const std::string_view verb = RequestVerb(method);
+  if (verb == "HEAD") {
+    curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    return;
+  }
+  if (verb == "POST" || !body.empty()) {
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
+  }
+  if (verb != "POST" && verb != "GET") {
+    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, std::string(verb).c_str());
+  } else if (verb == "GET" && !body.empty()) {
+    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "GET");
+  }
+}
+
+std::string TextUpToZero(std::string_view body) {
+  return std::string(body.substr(0, body.find('\0')));
+}
+
+// A page whose meta tag declares another character set than GBK is decoded
+// from that character set.
+std::string DecodeDeclaredCharset(std::string text, std::string_view body) {
+  RegexObject regex;
+  if (!regex.Search("<meta.+?charset=[^\\w]?([-\\w]+)", std::string_view(text).substr(0, 1024))) {
+    return text;
+  }
+  const std::string charset = regex.SubMatchText(1, 1);
+  if (charset.empty() || charset == "gbk" || charset == "gb2312") return text;
+  return DecodeBytes(body, charset);
+}
+
+}  // namespace
+
+HttpResult HttpFetch(const HttpRequestOptions& options) {
+  HttpResult result;
+  const std::optional<RequestUrl> url = RequestUrl::Prepare(options.url);
+  if (!url) {
+    result.status = kUrlFailed;
+    return result;
+  }
+  CurlEasy easy = CurlTransfer::NewEasy();
+  if (!easy) {
+    result.status = kSendFailed;
+    return result;
+  }
+  CURL* e = easy.get();
+  curl_easy_setopt(e, CURLOPT_URL, url->url.c_str());
+  curl_easy_setopt(e, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+
+  const long seconds = options.timeout_seconds > 0 ? options.timeout_seconds : 30;
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, seconds);
+  curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, seconds);
+
+  if (!options.proxy.empty()) {
+    curl_easy_setopt(e, CURLOPT_PROXY, ProxyAddress(options.proxy).c_str());
+  }
+  if (!options.user_name.empty() && !options.password.empty()) {
+    curl_easy_setopt(e, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
+    curl_easy_setopt(e, CURLOPT_USERNAME, options.user_name.c_str());
+    curl_easy_setopt(e, CURLOPT_PASSWORD, options.password.c_str());
+  }
+  if (!options.proxy_user.empty() && !options.proxy_password.empty()) {
+    curl_easy_setopt(e, CURLOPT_PROXYAUTH, CURLAUTH_BASIC);
+    curl_easy_setopt(e, CURLOPT_PROXYUSERNAME, options.proxy_user.c_str());
+    curl_easy_setopt(e, CURLOPT_PROXYPASSWORD, options.proxy_password.c_str());
+  }
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 0L);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 0L);
+  // The cookie store lives for this call only: cookies reach later calls
+  // solely through the callers' cookie texts.
+  if (!options.cookies.empty()) curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, options.forbid_redirects ? 0L : 1L);
+
+  const std::string h = BuildHeaderText(options);
+  CurlHeaderList headers;
+  HeaderNames seen;
+  if (!AddHeaderLines(h, headers, seen)) {
+    result.status = kHeadersFailed;
+    return result;
+  }
+  // Nothing but H: keep libcurl from adding lines of its own.
+  bool ok = true;
+  if (!seen.accept) ok &= headers.Append("Accept:");
+  if (!seen.expect) ok &= headers.Append("Expect:");
+  if (!seen.content_type) ok &= headers.Append("Content-Type:");
+  if (!seen.proxy_connection) ok &= headers.Append("Proxy-Connection:");
+  CurlHeaderList proxy_headers;
+  ok &= proxy_headers.Append("Proxy-Connection:");
+  if (!ok) {
+    result.status = kHeadersFailed;
+    return result;
+  }
+  curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers.get());
+  curl_easy_setopt(e, CURLOPT_PROXYHEADER, proxy_headers.get());
+  curl_easy_setopt(e, CURLOPT_HEADEROPT, CURLHEADER_SEPARATE);
+
+  const std::string& body = options.body_bytes.empty() ? options.body_text : options.body_bytes;
+  SetMethodAndBody(e, options.method, body);
+
+  TransferOutcome outcome = CurlTransfer::RunOnThread(e);
+  if (outcome.stage == TransferStage::NotSent) {
+    result.status = kSendFailed;
+    return result;
+  }
+  if (outcome.stage == TransferStage::AwaitingAnswer) {
+    result.status = kNoAnswer;
+    return result;
+  }
+
+  result.headers = std::move(outcome.headers);
+  // A body that broke off is reported as such, not under the status line: the
+  // caller must not take a cut page for the whole one.
+  result.status =
+      outcome.Complete() ? std::string(StatusText(result.headers)) : std::string(kReadFailed);
+  result.cookies = ResponseCookies(result.headers);
+  result.location = ResponseLocation(result.headers);
+  if (options.merge_cookies && !options.cookies.empty()) {
+    result.cookies = MergeCookies(options.cookies, result.cookies);
+  }
+  result.body = std::move(outcome.body);
+  if (outcome.Complete()) {
+    result.text = DecodeDeclaredCharset(TextUpToZero(result.body), result.body);
+  }
+  return result;
+}
+
+}  // namespace pixora
