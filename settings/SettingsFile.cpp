@@ -127,8 +127,9 @@ bool CanWrite(std::string_view section, std::string_view key, std::string_view v
   if (!IsValidName(section) || !IsValidName(key) || HoldsLineBreak(value)) return false;
   if (key.find('=') != std::string_view::npos || key.front() == '[' || key.front() == ';')
     return false;
-  const ParsedLine header = ParseLine("[" + std::string(section) + "]");
-  return header.name == section;
+  // The header line must give the name back, so no "]" may end it early.
+  const std::string header = "[" + std::string(section) + "]";
+  return ParseLine(header).name == section;
 }
 
 // Sets `key` in the text of a whole file: the first matching key of the
