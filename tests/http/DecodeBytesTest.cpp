@@ -1,0 +1,39 @@
+#include "http/DecodeBytes.h"
+
+#include <gtest/gtest.h>
+
+namespace pixora {
+namespace {
+
+TEST(DecodeBytes, DecodesDeclaredCharacterSetsToGbk) {
+  struct Case {
+    std::string bytes, charset, expected;
+  };
+  const std::vector<Case> cases = {
+      {"\xE5\xA3\x81\xE7\xBA\xB8", "utf-8", "壁纸"},
+      {"\xE5\xA3\x81\xE7\xBA\xB8", "UTF-8", "壁纸"},
+      {"\xEF\xBB\xBF\xE7\x8C\xAB", "utf-8", "猫"},  // the byte-order mark goes
+      {std::string("A\0B\0", 4), "unicode", "AB"},
+      {std::string("\xFF\xFE\x2B\x73", 4), "Unicode", "猫"},
+      {"\xBF\xDF", "big5", "貓"},
+      {"\xB1\xDA\xD6\xBD", "GB2312", "壁纸"},
+      {"\x81\x40", "gb2312", "\x81\x40"},  // a GBK-only character survives
+      {"caf\xE9", "iso-8859-1", "caf\xA8\xA6"},
+      {"caf\xE9", "windows-1252", "caf\xA8\xA6"},
+      {"\x94\x4C", "shift_jis", "猫"},
+      {"\xD9\xDE", "EUC-KR", "猫"},
+      {"\xE5\xA3", "utf-8", "?"},  // truncated character
+  };
+  for (const auto& c : cases) EXPECT_EQ(DecodeBytes(c.bytes, c.charset), c.expected) << c.charset;
+}
+
+TEST(DecodeBytes, UnknownNamesLeaveTheBytesAndEmptyStaysEmpty) {
+  EXPECT_EQ(DecodeBytes("plain \xB1\xDA", "no-such-set"), "plain \xB1\xDA");
+  EXPECT_EQ(DecodeBytes("plain", ""), "plain");
+  EXPECT_EQ(DecodeBytes("plain", "utf-8//IGNORE"), "plain");
+  EXPECT_EQ(DecodeBytes("", "utf-8"), "");
+  EXPECT_EQ(DecodeBytes("", "no-such-set"), "");
+}
+
+}  // namespace
+}  // namespace pixora
