@@ -32,6 +32,7 @@ std::vector<std::string> SplitCrLf(std::string_view text) {
     }
     lines.emplace_back(text.substr(start, end - start));
     start = end + 2;
+    if (start == text.size()) return lines;
   }
 }
 

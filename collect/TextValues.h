@@ -11,7 +11,8 @@ namespace pixora {
 // clamped to the int range; 0 for an empty or non-numeric text.
 int IntegerValue(std::string_view text);
 
-// Splits at every CR LF; an empty text gives no lines.
+// Splits at every CR LF; an empty text gives no lines and nothing follows a
+// final CR LF.
 std::vector<std::string> SplitCrLf(std::string_view text);
 
 }  // namespace pixora

@@ -1,0 +1,12 @@
+#pragma once
+// Binds the collections to one context, as the main window's buttons start them.
+
+#include "app/CollectionTasks.h"
+#include "collect/CollectContext.h"
+
+namespace pixora {
+
+// The tasks refer to `context`, which must outlive every task started from them.
+CollectionTasks MakeCollectionTasks(CollectContext& context);
+
+}  // namespace pixora

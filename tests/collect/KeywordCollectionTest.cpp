@@ -1,0 +1,189 @@
+#include "collect/KeywordCollection.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/FileSystem.h"
+
+#include "tests/support/collect_TestRig.h"
+
+namespace pixora {
+namespace {
+
+using testing::CollectJpeg;
+using testing::CollectRig;
+using Names = std::vector<std::string>;
+
+constexpr const char* kButton = "按钮_关键词下载";
+constexpr const char* kWords = "编辑框_搜索词";
+constexpr const char* kStatus = "标签_搜索显示";
+constexpr const char* kPreview = "图片框1";
+
+int CountRequests(const CollectRig& rig, const std::string& part) {
+  auto requests = rig.service.Requests();
+  return static_cast<int>(
+      std::count_if(requests.begin(), requests.end(),
+                    [&](const std::string& r) { return r.find(part) != std::string::npos; }));
+}
+
+TEST(TidySearchWords, DropsOuterLineBreaksAndEmptyLines) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"\r\n猫\r\n\r\n狗\r\n", "猫\r\n狗"},
+      {"猫\r\n狗", "猫\r\n狗"},
+      {"猫\r\n\r\n\r\n狗", "猫\r\n狗"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TidySearchWords(c.in), c.out) << c.in;
+}
+
+TEST(CountLines, CountsLineFeedsPlusOne) {
+  EXPECT_EQ(CountLines(""), 0);
+  EXPECT_EQ(CountLines("猫"), 1);
+  EXPECT_EQ(CountLines("猫\r\n狗\r\n"), 3);
+}
+
+// The save folder with and without a trailing "/" gives the same files.
+class KeywordRun : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(KeywordRun, CollectsBothSourcesIntoOneFolderPerWord) {
+  CollectRig rig;
+  for (int i = 1; i <= 5; ++i)
+    rig.service.AddPicture("/cat/" + std::to_string(i) + ".jpg", CollectJpeg(20000, 0x10 + i));
+  rig.service.AddPicture("/dog/1.jpg", CollectJpeg(12000, 0x31));
+  rig.service.AddPicture("/dog/2.jpg", CollectJpeg(12000, 0x32));
+  rig.service.AddPicture("/dog2/a.jpg", CollectJpeg(15000, 0x41));
+  rig.service.AddPicture("/dog2/b.jpg", CollectJpeg(15000, 0x42));
+  rig.service.SetWallpaperMatches(
+      "猫", {"/cat/1.jpg", "/cat/2.jpg", "/cat/3.jpg", "/cat/4.jpg", "/cat/5.jpg"});
+  rig.service.SetWallpaperMatches("狗", {"/dog/1.jpg", "/dog/2.jpg"});
+  rig.service.SetSecondSourceList("狗", {"/dog2/a.jpg", "/dog2/b.jpg", "/missing.jpg"});
+  rig.service.SetSecondSourceList("猫", {"/dog2/a.jpg"});  // never asked: 猫 has 5
+
+  rig.SetText("编辑框_目录", rig.save_dir() + GetParam());
+  rig.SetText(kWords, "\r\n猫\r\n\r\n鱼\r\n狗\r\n");
+  rig.Click(kButton);
+  EXPECT_EQ(rig.Text(kButton), "停止下载");
+  rig.runner.JoinAll();
+
+  EXPECT_EQ(rig.Text(kWords, PropertyId::Content), "猫\r\n鱼\r\n狗");
+  EXPECT_EQ(CollectRig::Entries(rig.save_dir()), (Names{"猫", "狗"}));  // 鱼 found nothing
+  EXPECT_EQ(CollectRig::Entries(rig.save_dir() + "/猫"),
+            (Names{"猫1.jpg", "猫2.jpg", "猫3.jpg", "猫4.jpg", "猫5.jpg"}));
+  EXPECT_EQ(CollectRig::ReadAll(rig.save_dir() + "/猫/猫4.jpg"), CollectJpeg(20000, 0x14));
+  EXPECT_EQ(CollectRig::Entries(rig.save_dir() + "/狗"),
+            (Names{"狗1.jpg", "狗2.jpg", "狗_1.jpg", "狗_2.jpg"}));
+  EXPECT_EQ(CollectRig::ReadAll(rig.save_dir() + "/狗/狗_2.jpg"), CollectJpeg(15000, 0x42));
+  // The count runs to the list's length whatever was saved; the button keeps
+  // its running caption after a run that ended by itself.
+  EXPECT_EQ(rig.Text(kStatus), "模式二采集：狗3/3");
+  EXPECT_EQ(rig.Text(kButton), "停止下载");
+  EXPECT_EQ(CountRequests(rig, "/intf/search"), 1);  // for 狗 only
+  EXPECT_TRUE(rig.dialogs.shown().empty());
+
+  // One click puts the caption back without starting anything, the next starts a run.
+  const size_t requests = rig.service.Requests().size();
+  rig.ClickAndFinish(kButton);
+  EXPECT_EQ(rig.Text(kButton), "开始下载");
+  EXPECT_EQ(rig.service.Requests().size(), requests);
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveFolder, KeywordRun, ::testing::Values("", "/"));
+
+TEST(KeywordCollection, KeepsOnlyAnswersAbove10000BytesButPreviewsEveryAnswer) {
+  CollectRig rig;
+  rig.service.AddPicture("/p/10000.jpg", CollectJpeg(10000, 1));
+  rig.service.AddPicture("/p/10001.jpg", CollectJpeg(10001, 2));
+  rig.service.AddPicture("/p/small.jpg", CollectJpeg(3000, 3));
+  // The fourth match points at a 404 page; the total of 4 asks no second source.
+  rig.service.SetWallpaperMatches("猫",
+                                  {"/p/10000.jpg", "/p/10001.jpg", "/p/404.jpg", "/p/small.jpg"});
+  rig.SetText(kWords, "猫");
+  rig.ClickAndFinish(kButton);
+
+  EXPECT_EQ(CollectRig::Entries(rig.save_dir() + "/猫"), Names{"猫2.jpg"});
+  EXPECT_EQ(CollectRig::ReadAll(rig.save_dir() + "/猫/猫2.jpg"), CollectJpeg(10001, 2));
+  EXPECT_EQ(rig.Text(kPreview, PropertyId::Picture), CollectJpeg(3000, 3));
+  EXPECT_EQ(rig.Text(kStatus), "采集：猫4/4");
+  EXPECT_EQ(CountRequests(rig, "/intf/search"), 0);
+  // Every address was fetched in order, unescaped.
+  const auto requests = rig.service.Requests();
+  EXPECT_NE(std::find(requests.begin(), requests.end(), "/p/404.jpg"), requests.end());
+}
+
+TEST(KeywordCollection, PreviewSwitchReadAtEachPicture) {
+  CollectRig rig;
+  rig.service.AddPicture("/p/1.jpg", CollectJpeg(20000, 1));
+  rig.service.SetWallpaperMatches("猫", {"/p/1.jpg"});
+  rig.main.SetBool("选择框_预览图片", PropertyId::Checked, false);
+  rig.SetText(kWords, "猫");
+  rig.ClickAndFinish(kButton);
+  EXPECT_EQ(rig.Text(kPreview, PropertyId::Picture), "");
+  EXPECT_EQ(CollectRig::Entries(rig.save_dir() + "/猫"), Names{"猫1.jpg"});
+}
+
+TEST(KeywordCollection, EmptyWordsShowTheInformationBoxAndFetchNothing) {
+  CollectRig rig;
+  rig.SetText(kWords, "\r\n");
+  rig.ClickAndFinish(kButton);
+  ASSERT_EQ(rig.dialogs.shown().size(), 1u);
+  EXPECT_EQ(rig.dialogs.shown()[0].first, "请正确填写搜索词，一行一个");
+  EXPECT_EQ(rig.dialogs.shown()[0].second, "信息：");
+  EXPECT_TRUE(rig.service.Requests().empty());
+  EXPECT_TRUE(CollectRig::Entries(rig.save_dir()).empty());
+}
+
+TEST(KeywordCollection, StopClickMidDownloadLeavesNoPartialFileAndNoFurtherRequest) {
+  CollectRig rig;
+  for (int i = 1; i <= 5; ++i)
+    rig.service.AddPicture("/p/" + std::to_string(i) + ".jpg", CollectJpeg(300000, i));
+  rig.service.SetWallpaperMatches("猫",
+                                  {"/p/1.jpg", "/p/2.jpg", "/p/3.jpg", "/p/4.jpg", "/p/5.jpg"});
+  // The user clicks "停止下载" while the third picture is on its way.
+  rig.service.OnRequest([&](const std::string& target) {
+    if (target == "/p/3.jpg") rig.Click(kButton);
+  });
+  rig.SetText(kWords, "猫\r\n狗");
+  rig.ClickAndFinish(kButton);
+
+  EXPECT_EQ(rig.Text(kButton), "开始下载");
+  EXPECT_EQ(CollectRig::Entries(rig.save_dir() + "/猫"), (Names{"猫1.jpg", "猫2.jpg"}));
+  EXPECT_EQ(rig.service.Requests().back(), "/p/3.jpg");
+  EXPECT_EQ(rig.Text(kStatus), "采集：猫3/5");
+  EXPECT_EQ(rig.Text(kPreview, PropertyId::Picture), CollectJpeg(300000, 2));
+}
+
+TEST(KeywordCollection, SaveFolderIsReadAnewForEachWord) {
+  CollectRig rig;
+  rig.service.AddPicture("/p/1.jpg", CollectJpeg(20000, 1));
+  rig.service.SetWallpaperMatches("猫", {"/p/1.jpg"});
+  rig.service.SetWallpaperMatches("狗", {"/p/1.jpg"});
+  const std::string other = rig.temp.path() + "/other";
+  FileSystem::CreateDirectory(other);
+  // The user points the save folder elsewhere while the first word runs.
+  rig.service.OnRequest([&](const std::string& target) {
+    if (target == "/p/1.jpg") rig.SetText("编辑框_目录", other);
+  });
+  rig.SetText(kWords, "猫\r\n狗");
+  rig.ClickAndFinish(kButton);
+  EXPECT_EQ(CollectRig::Entries(rig.save_dir()), Names{"猫"});
+  EXPECT_EQ(CollectRig::Entries(other), Names{"狗"});
+}
+
+TEST(KeywordCollection, MissingSaveFolderSavesNothingAndGoesOn) {
+  CollectRig rig;
+  rig.service.AddPicture("/p/1.jpg", CollectJpeg(20000, 1));
+  rig.service.SetWallpaperMatches("猫", {"/p/1.jpg"});
+  rig.service.SetWallpaperMatches("狗", {"/p/1.jpg"});
+  rig.SetText("编辑框_目录", rig.temp.path() + "/absent");
+  rig.SetText(kWords, "猫\r\n狗");
+  rig.ClickAndFinish(kButton);
+  EXPECT_FALSE(FileSystem::Exists(rig.temp.path() + "/absent"));
+  EXPECT_EQ(rig.Text(kStatus), "采集：狗1/1");
+}
+
+}  // namespace
+}  // namespace pixora

@@ -1,0 +1,86 @@
+#include "tests/support/collect_TestRig.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "collect/CollectionTaskFactory.h"
+#include "platform/FileSystem.h"
+#include "ui/MainWindowSpec.h"
+
+namespace pixora::testing {
+namespace {
+
+std::tm FixedTime() {
+  std::tm t{};
+  t.tm_year = 2021 - 1900;
+  t.tm_mon = 11;
+  t.tm_mday = 8;
+  t.tm_hour = 10;
+  t.tm_min = 5;
+  t.tm_sec = 3;
+  return t;
+}
+
+}  // namespace
+
+CollectTempFolder::CollectTempFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "pixora-collect-XXXXXX").string();
+  if (::mkdtemp(pattern.data())) path_ = pattern;
+}
+
+CollectTempFolder::~CollectTempFolder() {
+  std::error_code ignored;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+}
+
+CollectRig::CollectRig()
+    : endpoints(service.endpoints()),
+      main(MainWindowSpec()),
+      clock(FixedTime()),
+      context{main, endpoints, dialogs, clock, temp.path() + "/program", temp.path() + "/config"},
+      buttons(main, runner, globals, MakeCollectionTasks(context)) {
+  globals.main_window = &main;
+  buttons.Bind();
+  FileSystem::CreateDirectory(program_dir());
+  FileSystem::CreateDirectory(app_data_dir());
+  FileSystem::CreateDirectory(save_dir());
+  main.SetText("编辑框_目录", PropertyId::Content, save_dir());
+}
+
+CollectRig::~CollectRig() {
+  runner.StopAll();
+}
+
+void CollectRig::SetText(const ControlName& name, std::string text) {
+  const ControlSpec* spec = main.Find(name);
+  const PropertyId id =
+      spec && spec->kind == ControlKind::EditBox ? PropertyId::Content : PropertyId::Caption;
+  main.SetText(name, id, std::move(text));
+}
+
+std::string CollectRig::Text(const ControlName& name, PropertyId id) const {
+  return main.GetText(name, id);
+}
+
+void CollectRig::Click(const ControlName& button) {
+  main.Raise(button, ControlEvent::Clicked);
+}
+
+void CollectRig::ClickAndFinish(const ControlName& button) {
+  Click(button);
+  runner.JoinAll();
+}
+
+std::vector<std::string> CollectRig::Entries(const std::string& folder) {
+  std::vector<std::string> names = FileSystem::ListDirectory(folder);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string CollectRig::ReadAll(const std::string& file) {
+  return FileSystem::ReadFile(file).value_or("<missing>");
+}
+
+}  // namespace pixora::testing

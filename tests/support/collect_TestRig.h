@@ -1,0 +1,101 @@
+#pragma once
+// What a collection test needs around the code under test: the main window's
+// control model, recorded information boxes, a fixed clock, temporary program
+// and data folders, and a task runner with a sped-up task clock.
+
+#include <ctime>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/AppGlobals.h"
+#include "app/Endpoints.h"
+#include "app/TaskButtons.h"
+#include "app/TaskClock.h"
+#include "app/TaskRunner.h"
+#include "collect/CollectContext.h"
+#include "platform/WallClock.h"
+#include "tests/support/collect_FixtureService.h"
+#include "ui/Dialogs.h"
+#include "ui/WindowModel.h"
+
+namespace pixora::testing {
+
+class RecordingDialogs final : public Dialogs {
+ public:
+  void Information(std::string_view text, std::string_view caption) override {
+    std::lock_guard lock(mutex_);
+    shown_.emplace_back(text, caption);
+  }
+  std::vector<std::pair<std::string, std::string>> shown() const {
+    std::lock_guard lock(mutex_);
+    return shown_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::pair<std::string, std::string>> shown_;
+};
+
+class FixedWallClock final : public WallClock {
+ public:
+  explicit FixedWallClock(std::tm now) : now_(now) {}
+  std::tm Now() const override { return now_; }
+
+ private:
+  std::tm now_;
+};
+
+// A fresh folder under the system's temporary folder, removed with its
+// content at the end. ASCII path, so GBK and UTF-8 forms agree.
+class CollectTempFolder {
+ public:
+  CollectTempFolder();
+  ~CollectTempFolder();
+  CollectTempFolder(const CollectTempFolder&) = delete;
+  CollectTempFolder& operator=(const CollectTempFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Pauses run this many times faster than written.
+inline constexpr double kCollectSpeedup = 1000.0;
+
+// The main window wired to the collections as in the program: clicking a
+// button starts its collection as a task of `runner`.
+struct CollectRig {
+  CollectRig();
+  ~CollectRig();
+  CollectFixtureService service;
+  Endpoints endpoints;
+  WindowModel main;
+  RecordingDialogs dialogs;
+  FixedWallClock clock;
+  CollectTempFolder temp;
+  CollectContext context;
+  TaskClock task_clock{kCollectSpeedup};
+  AppGlobals globals;
+  TaskRunner runner{task_clock};
+  TaskButtons buttons;
+
+  void SetText(const ControlName& name, std::string text);
+  std::string Text(const ControlName& name, PropertyId id = PropertyId::Caption) const;
+  void Click(const ControlName& button);
+  // Clicks and waits until every task started has ended.
+  void ClickAndFinish(const ControlName& button);
+
+  // Program folder, application data folder and the save folder (set into
+  // the save folder box) live under `temp`.
+  std::string program_dir() const { return temp.path() + "/program"; }
+  std::string app_data_dir() const { return temp.path() + "/config"; }
+  std::string save_dir() const { return temp.path() + "/save"; }
+
+  // Sorted names of a folder's entries (GBK).
+  static std::vector<std::string> Entries(const std::string& folder);
+  static std::string ReadAll(const std::string& file);
+};
+
+}  // namespace pixora::testing
