@@ -122,24 +122,6 @@ std::string ProxyAddress(std::string_view proxy) {
   return "http://" + std::string(proxy);
 }
 
-// Sets the verb and the body; `body` must outlive the transfer.
-void SetMethodAndBody(CURL* easy, int method, const std::string& body) {
-  const std::string_view verb = RequestVerb(method);
-  if (verb == "HEAD") {
-    curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
-    return;
-  }
-  if (verb == "POST" || !body.empty()) {
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
-  }
-  if (verb != "POST" && verb != "GET") {
-    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, std::string(verb).c_str());
-  } else if (verb == "GET" && !body.empty()) {
-    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "GET");
-  }
-}
-
 std::string TextUpToZero(std::string_view body) {
   return std::string(body.substr(0, body.find('\0')));
 }
@@ -223,7 +205,7 @@ HttpResult HttpFetch(const HttpRequestOptions& options) {
   curl_easy_setopt(e, CURLOPT_HEADEROPT, CURLHEADER_SEPARATE);
 
   const std::string& body = options.body_bytes.empty() ? options.body_text : options.body_bytes;
-  SetMethodAndBody(e, options.method, body);
+  ApplyRequestMethod(e, RequestVerb(options.method), body);
 
   TransferOutcome outcome = CurlTransfer::RunOnThread(e);
   if (outcome.stage == TransferStage::NotSent) {
