@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
 
 #include "platform/FileSystem.h"
 
@@ -70,13 +71,13 @@ TEST_P(KeywordRun, CollectsBothSourcesIntoOneFolderPerWord) {
   rig.runner.JoinAll();
 
   EXPECT_EQ(rig.Text(kWords, PropertyId::Content), "猫\r\n鱼\r\n狗");
-  EXPECT_EQ(CollectRig::Entries(rig.save_dir()), (Names{"猫", "狗"}));  // 鱼 found nothing
+  EXPECT_EQ(CollectRig::Entries(rig.save_dir()), (Names{"狗", "猫"}));  // 鱼 found nothing
   EXPECT_EQ(CollectRig::Entries(rig.save_dir() + "/猫"),
             (Names{"猫1.jpg", "猫2.jpg", "猫3.jpg", "猫4.jpg", "猫5.jpg"}));
-  EXPECT_EQ(CollectRig::ReadAll(rig.save_dir() + "/猫/猫4.jpg"), CollectJpeg(20000, 0x14));
+  EXPECT_TRUE(CollectRig::FileHolds(rig.save_dir() + "/猫/猫4.jpg", CollectJpeg(20000, 0x14)));
   EXPECT_EQ(CollectRig::Entries(rig.save_dir() + "/狗"),
             (Names{"狗1.jpg", "狗2.jpg", "狗_1.jpg", "狗_2.jpg"}));
-  EXPECT_EQ(CollectRig::ReadAll(rig.save_dir() + "/狗/狗_2.jpg"), CollectJpeg(15000, 0x42));
+  EXPECT_TRUE(CollectRig::FileHolds(rig.save_dir() + "/狗/狗_2.jpg", CollectJpeg(15000, 0x42)));
   // The count runs to the list's length whatever was saved; the button keeps
   // its running caption after a run that ended by itself.
   EXPECT_EQ(rig.Text(kStatus), "模式二采集：狗3/3");
@@ -105,8 +106,8 @@ TEST(KeywordCollection, KeepsOnlyAnswersAbove10000BytesButPreviewsEveryAnswer) {
   rig.ClickAndFinish(kButton);
 
   EXPECT_EQ(CollectRig::Entries(rig.save_dir() + "/猫"), Names{"猫2.jpg"});
-  EXPECT_EQ(CollectRig::ReadAll(rig.save_dir() + "/猫/猫2.jpg"), CollectJpeg(10001, 2));
-  EXPECT_EQ(rig.Text(kPreview, PropertyId::Picture), CollectJpeg(3000, 3));
+  EXPECT_TRUE(CollectRig::FileHolds(rig.save_dir() + "/猫/猫2.jpg", CollectJpeg(10001, 2)));
+  EXPECT_TRUE(CollectRig::SameBytes(rig.Text(kPreview, PropertyId::Picture), CollectJpeg(3000, 3)));
   EXPECT_EQ(rig.Text(kStatus), "采集：猫4/4");
   EXPECT_EQ(CountRequests(rig, "/intf/search"), 0);
   // Every address was fetched in order, unescaped.
@@ -143,17 +144,24 @@ TEST(KeywordCollection, StopClickMidDownloadLeavesNoPartialFileAndNoFurtherReque
   rig.service.SetWallpaperMatches("猫",
                                   {"/p/1.jpg", "/p/2.jpg", "/p/3.jpg", "/p/4.jpg", "/p/5.jpg"});
   // The user clicks "停止下载" while the third picture is on its way.
+  std::promise<void> started;
+  std::shared_future<void> started_future = started.get_future().share();
   rig.service.OnRequest([&](const std::string& target) {
-    if (target == "/p/3.jpg") rig.Click(kButton);
+    if (target != "/p/3.jpg") return;
+    started_future.wait();
+    rig.Click(kButton);
   });
   rig.SetText(kWords, "猫\r\n狗");
-  rig.ClickAndFinish(kButton);
+  rig.Click(kButton);
+  started.set_value();
+  rig.runner.JoinAll();
 
   EXPECT_EQ(rig.Text(kButton), "开始下载");
   EXPECT_EQ(CollectRig::Entries(rig.save_dir() + "/猫"), (Names{"猫1.jpg", "猫2.jpg"}));
   EXPECT_EQ(rig.service.Requests().back(), "/p/3.jpg");
   EXPECT_EQ(rig.Text(kStatus), "采集：猫3/5");
-  EXPECT_EQ(rig.Text(kPreview, PropertyId::Picture), CollectJpeg(300000, 2));
+  EXPECT_TRUE(
+      CollectRig::SameBytes(rig.Text(kPreview, PropertyId::Picture), CollectJpeg(300000, 2)));
 }
 
 TEST(KeywordCollection, SaveFolderIsReadAnewForEachWord) {

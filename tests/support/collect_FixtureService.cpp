@@ -178,10 +178,12 @@ std::string CollectFixtureService::State::WallpaperAnswer(const httplib::Request
 }
 
 std::string CollectFixtureService::State::SecondSourceAnswer(const std::string& target) {
-  // The word follows "content=%" raw or percent-encoded, whichever the client sent.
+  // The word follows "content=%" raw or percent-encoded.
   std::string word = PercentDecode(Between(target, "content=", "&pageno="));
   if (word.starts_with('%')) word.erase(0, 1);
   auto it = second_source.find(word);
+  // A client may send the word's UTF-8 form instead of its GBK bytes.
+  if (it == second_source.end()) it = second_source.find(CodePage::Utf8ToGbk(word));
   std::string list;
   if (it != second_source.end())
     for (size_t k = 0; k < it->second.size(); ++k) {

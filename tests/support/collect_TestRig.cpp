@@ -84,3 +84,21 @@ std::string CollectRig::ReadAll(const std::string& file) {
 }
 
 }  // namespace pixora::testing
+
+namespace pixora::testing {
+
+::testing::AssertionResult CollectRig::SameBytes(const std::string& got, const std::string& want) {
+  if (got == want) return ::testing::AssertionSuccess();
+  size_t at = 0;
+  while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
+  return ::testing::AssertionFailure() << got.size() << " bytes instead of " << want.size()
+                                       << ", first difference at offset " << at;
+}
+
+::testing::AssertionResult CollectRig::FileHolds(const std::string& file, const std::string& want) {
+  std::optional<std::string> got = FileSystem::ReadFile(file);
+  if (!got) return ::testing::AssertionFailure() << "cannot read " << file;
+  return SameBytes(*got, want);
+}
+
+}  // namespace pixora::testing

@@ -3,6 +3,8 @@
 // control model, recorded information boxes, a fixed clock, temporary program
 // and data folders, and a task runner with a sped-up task clock.
 
+#include <gtest/gtest.h>
+
 #include <ctime>
 #include <mutex>
 #include <string>
@@ -96,6 +98,9 @@ struct CollectRig {
   // Sorted names of a folder's entries (GBK).
   static std::vector<std::string> Entries(const std::string& folder);
   static std::string ReadAll(const std::string& file);
+  // Byte comparisons that report sizes and the first difference, not the bytes.
+  static ::testing::AssertionResult SameBytes(const std::string& got, const std::string& want);
+  static ::testing::AssertionResult FileHolds(const std::string& file, const std::string& want);
 };
 
 }  // namespace pixora::testing
