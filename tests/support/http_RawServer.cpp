@@ -1,0 +1,157 @@
+#include "tests/support/http_RawServer.h"
+
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+namespace pixora::test {
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+std::string RawRequest::RequestLine() const {
+  return head.substr(0, head.find("\r\n"));
+}
+
+std::vector<std::string> RawRequest::HeaderLines() const {
+  std::vector<std::string> lines;
+  size_t from = head.find("\r\n");
+  while (from != std::string::npos) {
+    from += 2;
+    const size_t end = head.find("\r\n", from);
+    if (end == std::string::npos || end == from) break;
+    lines.push_back(head.substr(from, end - from));
+    from = end;
+  }
+  return lines;
+}
+
+std::optional<std::string> RawRequest::Header(std::string_view name) const {
+  for (const std::string& line : HeaderLines()) {
+    const size_t colon = line.find(':');
+    if (colon != std::string::npos &&
+        SameName(Trim(std::string_view(line).substr(0, colon)), name)) {
+      return std::string(Trim(std::string_view(line).substr(colon + 1)));
+    }
+  }
+  return std::nullopt;
+}
+
+int RawRequest::CountHeaders(std::string_view name) const {
+  int count = 0;
+  for (const std::string& line : HeaderLines()) {
+    const size_t colon = line.find(':');
+    if (colon != std::string::npos &&
+        SameName(Trim(std::string_view(line).substr(0, colon)), name)) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+std::string HttpAnswer(std::string_view status, std::string_view header_lines,
+                       std::string_view body) {
+  std::string answer = "HTTP/1.1 " + std::string(status) + "\r\n" + std::string(header_lines);
+  answer += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+  answer += body;
+  return answer;
+}
+
+RawHttpServer::RawHttpServer(Handler handler) : handler_(std::move(handler)) {
+  listener_ = ListenLoopback(&port_);
+  acceptor_ = std::thread([this] { AcceptLoop(); });
+}
+
+RawHttpServer::~RawHttpServer() {
+  stop_.Raise();
+  acceptor_.join();
+  for (std::thread& worker : workers_) worker.join();
+}
+
+std::string RawHttpServer::Url(std::string_view path) const {
+  return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
+}
+
+std::vector<RawRequest> RawHttpServer::Requests() const {
+  std::lock_guard lock(mutex_);
+  return requests_;
+}
+
+int RawHttpServer::Connections() const {
+  std::lock_guard lock(mutex_);
+  return connections_;
+}
+
+void RawHttpServer::AcceptLoop() {
+  while (WaitReadable(listener_.get(), stop_) == WaitResult::Ready) {
+    Fd client(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
+    if (!client.valid()) continue;
+    int number;
+    {
+      std::lock_guard lock(mutex_);
+      number = ++connections_;
+    }
+    workers_.emplace_back([this, fd = client.Release(), number] { Serve(Fd(fd), number); });
+  }
+}
+
+void RawHttpServer::Serve(Fd client, int number) {
+  std::string pending;
+  while (true) {
+    size_t head_end;
+    while ((head_end = pending.find("\r\n\r\n")) == std::string::npos) {
+      auto more = ReadSome(client.get(), stop_);
+      if (!more) return;
+      pending += *more;
+    }
+    RawRequest request;
+    request.connection = number;
+    request.head = pending.substr(0, head_end + 4);
+    pending.erase(0, head_end + 4);
+    size_t length = 0;
+    if (auto value = request.Header("Content-Length")) {
+      std::from_chars(value->data(), value->data() + value->size(), length);
+    }
+    while (pending.size() < length) {
+      auto more = ReadSome(client.get(), stop_);
+      if (!more) return;
+      pending += *more;
+    }
+    request.body = pending.substr(0, length);
+    pending.erase(0, length);
+    {
+      std::lock_guard lock(mutex_);
+      requests_.push_back(request);
+    }
+    RawReply reply = handler_(request);
+    if (!WriteAll(client.get(), reply.bytes)) return;
+    if (reply.then == RawReply::Then::Close) {
+      ::shutdown(client.get(), SHUT_RDWR);
+      return;
+    }
+    if (reply.then == RawReply::Then::Stall) {
+      // Hold the connection open and silent until the server goes away.
+      while (WaitReadable(client.get(), stop_) == WaitResult::Ready) {
+        if (!ReadSome(client.get(), stop_)) break;
+      }
+      return;
+    }
+  }
+}
+
+}  // namespace pixora::test

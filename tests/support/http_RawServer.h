@@ -1,0 +1,73 @@
+#pragma once
+// A loopback HTTP server on raw sockets that records every request exactly as
+// it arrived and answers with whatever bytes the test scripts: well-formed,
+// truncated, malformed, or nothing at all.
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "tests/support/http_Socket.h"
+
+namespace pixora::test {
+
+struct RawRequest {
+  std::string head;  // request line and header lines, each with CR LF, then the empty line
+  std::string body;
+  int connection = 0;  // 1-based number of the connection it came on
+
+  std::string RequestLine() const;
+  // The header lines without the request line, in the order sent.
+  std::vector<std::string> HeaderLines() const;
+  // Value of the first header of that name (any case), blanks trimmed.
+  std::optional<std::string> Header(std::string_view name) const;
+  int CountHeaders(std::string_view name) const;
+};
+
+struct RawReply {
+  enum class Then { KeepOpen, Close, Stall };
+  std::string bytes;
+  Then then = Then::KeepOpen;
+};
+
+// "HTTP/1.1 <status>" + extra header lines (each ending in CR LF) + a
+// Content-Length for the body + the body.
+std::string HttpAnswer(std::string_view status, std::string_view header_lines,
+                       std::string_view body);
+
+class RawHttpServer {
+ public:
+  using Handler = std::function<RawReply(const RawRequest&)>;
+
+  explicit RawHttpServer(Handler handler);
+  ~RawHttpServer();
+  RawHttpServer(const RawHttpServer&) = delete;
+  RawHttpServer& operator=(const RawHttpServer&) = delete;
+
+  int Port() const { return port_; }
+  std::string Url(std::string_view path = "/") const;
+  std::vector<RawRequest> Requests() const;
+  int Connections() const;
+
+ private:
+  void AcceptLoop();
+  void Serve(Fd client, int number);
+
+  Handler handler_;
+  StopSignal stop_;
+  Fd listener_;
+  int port_ = 0;
+  mutable std::mutex mutex_;
+  std::vector<RawRequest> requests_;
+  int connections_ = 0;
+  std::vector<std::thread> workers_;
+  std::thread acceptor_;
+};
+
+}  // namespace pixora::test
