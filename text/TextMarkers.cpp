@@ -1,5 +1,6 @@
 #include "text/TextMarkers.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "app/CurrentTask.h"
@@ -45,7 +46,18 @@ class BoundaryWalker {
 
   // Candidates must come in ascending order.
   bool IsBoundary(size_t pos) {
-    while (next_ < pos) next_ += IsLeadByte(static_cast<unsigned char>(text_[next_])) ? 2 : 1;
+    while (next_ < pos) {
+      // Eight ASCII bytes at once: each is a whole character.
+      if (pos - next_ >= 8) {
+        uint64_t word;
+        std::memcpy(&word, text_.data() + next_, sizeof word);
+        if ((word & 0x8080808080808080ull) == 0) {
+          next_ += 8;
+          continue;
+        }
+      }
+      next_ += IsLeadByte(static_cast<unsigned char>(text_[next_])) ? 2 : 1;
+    }
     return next_ == pos;
   }
 
