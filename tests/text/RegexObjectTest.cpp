@@ -111,6 +111,19 @@ TEST(RegexObject, PositionsAreByteOffsetsInTheGbkSubject) {
   EXPECT_EQ(regex.MatchText(0), "");
 }
 
+// Searching the match text from the engine's unit index would land on the
+// earlier "ab" here; the offset must be that of the match itself.
+TEST(RegexObject, PositionIsThatOfTheMatchNotOfAnEarlierEqualText) {
+  RegexObject regex;
+  ASSERT_TRUE(regex.Search("ab", "猫猫ab ab"));
+  int position = -1;
+  EXPECT_EQ(regex.MatchText(2, &position), "ab");
+  EXPECT_EQ(position, 7);
+  ASSERT_TRUE(regex.Search("x(ab)", "猫猫ab xab"));
+  EXPECT_EQ(regex.SubMatchText(1, 1, &position), "ab");
+  EXPECT_EQ(position, 8);
+}
+
 TEST(RegexObject, ReplacementUsesTheScriptDollarForms) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"[$1]", "x[a]y[b]z"}, {"$&$&", "xa1a1yb2b2z"},  {"$$", "x$y$z"},          {"$2", "x$2y$2z"},
