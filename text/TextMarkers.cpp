@@ -120,7 +120,7 @@ std::string ReplaceFrom(std::string_view text, std::string_view old_text, std::s
   while (count < 0 || done < count) {
     const size_t hit = FindText(text, old_text, pos, rule);
     if (hit == npos) break;
-    if (out.empty()) out.reserve(text.size());
+    if (done == 0) out.reserve(text.size());
     out.append(text, copied, hit - copied);
     out.append(new_text);
     copied = pos = hit + old_text.size();
