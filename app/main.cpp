@@ -1,6 +1,77 @@
+// Wires the program together: configuration, the two windows, the Qt view,
+// the collections, and the start routine.
+
 #include <QApplication>
 
+#include "app/Application.h"
+#include "app/CurrentTask.h"
+#include "app/Endpoints.h"
+#include "app/TaskRunner.h"
+#include "collect/CollectContext.h"
+#include "collect/CollectionTaskFactory.h"
+#include "platform/LinuxShell.h"
+#include "platform/ProgramDirectory.h"
+#include "platform/SpecialFolders.h"
+#include "platform/WallClock.h"
+#include "ui/MainWindowSpec.h"
+#include "ui/StartupWindowSpec.h"
+#include "ui/WindowModel.h"
+#include "ui/qt/QtDialogs.h"
+#include "ui/qt/QtGuiPump.h"
+#include "ui/qt/QtViewSetup.h"
+#include "ui/qt/QtWindowSystem.h"
+
+namespace {
+
+std::string WithoutTrailingSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  return 0;
+  using namespace pixora;
+  QApplication qt(argc, argv);
+  QtViewSetup::Initialise();
+
+  const std::string program_dir = ProgramDirectory();
+  const Endpoints endpoints = Endpoints::Load(program_dir + "/data/endpoints.ini");
+
+  WindowModel startup_window(StartupWindowSpec());
+  WindowModel main_window(MainWindowSpec());
+
+  QtGuiPump pump;
+  CurrentTask::SetGuiPump(&pump);
+  QtDialogs dialogs;
+  QtWindowSystem windows;
+  LinuxShell shell;
+  SystemWallClock wall_clock;
+  TaskClock task_clock;
+  TaskRunner runner(task_clock);
+
+  CollectContext collect{
+      .main = main_window,
+      .endpoints = endpoints,
+      .dialogs = dialogs,
+      .clock = wall_clock,
+      .program_dir = program_dir,
+      .app_data_dir = WithoutTrailingSlash(SpecialFolders::Path(SpecialFolder::AppData)),
+  };
+
+  Application application({
+      .startup_window = startup_window,
+      .main_window = main_window,
+      .windows = windows,
+      .shell = shell,
+      .runner = runner,
+      .endpoints = endpoints,
+      .program_dir = program_dir,
+      .documents_dir = SpecialFolders::Path(SpecialFolder::Documents),
+      .collections = MakeCollectionTasks(collect),
+  });
+  application.Start();
+  // Every way out ends the process from a window's handler; returning from
+  // the loop is not one of them.
+  return QApplication::exec();
 }
