@@ -1,6 +1,7 @@
 #include "http/CurlTransfer.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "app/CurrentTask.h"
@@ -14,6 +15,8 @@ namespace {
 constexpr int kPollMilliseconds = 100;
 constexpr std::size_t kMaxReserve = std::size_t{16} << 20;
 
+using SteadyClock = std::chrono::steady_clock;
+
 struct Collector {
   CURL* easy = nullptr;
   TransferOutcome* out = nullptr;
@@ -23,6 +26,11 @@ struct Collector {
   long requests_started = 0;
   bool body_cut = false;
   bool stopped = false;
+  // Set when the first request goes out; every byte moved moves it on.
+  std::optional<SteadyClock::time_point> last_activity;
+  curl_off_t uploaded = 0;
+
+  void Active() { last_activity = SteadyClock::now(); }
 };
 
 bool StopNow(Collector& c) {
@@ -34,6 +42,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   auto& c = *static_cast<Collector*>(user);
   const size_t length = size * count;
   if (StopNow(c)) return 0;
+  c.Active();
   std::string_view line(data, length);
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
   if (line.starts_with("HTTP/")) {
@@ -66,6 +75,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto& c = *static_cast<Collector*>(user);
   const size_t length = size * count;
   if (StopNow(c)) return CURL_WRITEFUNC_ERROR;
+  c.Active();
   std::string& body = c.out->body;
   if (body.size() + length > c.max_body) {
     body.append(data, c.max_body - body.size());
@@ -79,7 +89,17 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
 int OnRequestStart(void* user, char*, char*, int, int) {
   auto& c = *static_cast<Collector*>(user);
   ++c.requests_started;
+  c.Active();
   return StopNow(c) ? CURL_PREREQFUNC_ABORT : CURL_PREREQFUNC_OK;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded) {
+  auto& c = *static_cast<Collector*>(user);
+  if (uploaded != c.uploaded) {
+    c.uploaded = uploaded;
+    c.Active();
+  }
+  return StopNow(c) ? 1 : 0;
 }
 
 // The calling thread's multi handle. A nested call (window events handled
@@ -141,6 +161,9 @@ TransferOutcome CurlTransfer::Run(CURL* easy, CURLM* multi, const TransferLimits
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &c);
   curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &OnRequestStart);
   curl_easy_setopt(easy, CURLOPT_PREREQDATA, &c);
+  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &c);
 
   if (!CurrentTask::ProcessPending()) {
     out.end = TransferEnd::Stopped;
@@ -150,6 +173,7 @@ TransferOutcome CurlTransfer::Run(CURL* easy, CURLM* multi, const TransferLimits
   if (curl_multi_add_handle(multi, easy) != CURLM_OK) return out;
 
   bool done = false;
+  bool idle_too_long = false;
   while (!done) {
     int running = 0;
     if (curl_multi_perform(multi, &running) != CURLM_OK) break;
@@ -163,6 +187,11 @@ TransferOutcome CurlTransfer::Run(CURL* easy, CURLM* multi, const TransferLimits
     if (done) break;
     if (!CurrentTask::ProcessPending()) c.stopped = true;
     if (c.stopped) break;
+    if (limits.idle_timeout.count() > 0 && c.last_activity &&
+        SteadyClock::now() - *c.last_activity >= limits.idle_timeout) {
+      idle_too_long = true;
+      break;
+    }
     curl_multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr);
   }
   curl_multi_remove_handle(multi, easy);
@@ -179,6 +208,9 @@ TransferOutcome CurlTransfer::Run(CURL* easy, CURLM* multi, const TransferLimits
   if (c.stopped) {
     out.end = TransferEnd::Stopped;
     if (!done) out.code = CURLE_ABORTED_BY_CALLBACK;
+  } else if (idle_too_long) {
+    out.end = TransferEnd::Failed;
+    out.code = CURLE_OPERATION_TIMEDOUT;
   } else if (c.body_cut) {
     out.end = TransferEnd::BodyCut;
   } else if (done && out.code == CURLE_OK) {

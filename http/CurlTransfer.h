@@ -3,6 +3,7 @@
 // final response's header block and body, caps the body, and gives up at once
 // when the current task is asked to stop.
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -16,7 +17,12 @@ enum class TransferEnd { Complete, Failed, Stopped, BodyCut };
 enum class ShareUse { ProcessShare, OwnCaches };
 
 struct TransferLimits {
+  // A longer body is cut there and the transfer fails (TransferEnd::BodyCut).
   std::size_t max_body = std::size_t{256} << 20;
+  // Once the request is under way, the transfer fails with
+  // CURLE_OPERATION_TIMEDOUT when no byte moves for this long; 0: no limit.
+  // (The connect phase is limited by CURLOPT_CONNECTTIMEOUT instead.)
+  std::chrono::milliseconds idle_timeout{0};
 };
 
 struct TransferOutcome {

@@ -158,8 +158,8 @@ HttpResult HttpFetch(const HttpRequestOptions& options) {
 
   const long seconds = options.timeout_seconds > 0 ? options.timeout_seconds : 30;
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, seconds);
-  curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, seconds);
+  TransferLimits limits;
+  limits.idle_timeout = std::chrono::seconds(seconds);
 
   if (!options.proxy.empty()) {
     curl_easy_setopt(e, CURLOPT_PROXY, ProxyAddress(options.proxy).c_str());
@@ -207,7 +207,7 @@ HttpResult HttpFetch(const HttpRequestOptions& options) {
   const std::string& body = options.body_bytes.empty() ? options.body_text : options.body_bytes;
   ApplyRequestMethod(e, RequestVerb(options.method), body);
 
-  TransferOutcome outcome = CurlTransfer::RunOnThread(e);
+  TransferOutcome outcome = CurlTransfer::RunOnThread(e, limits);
   if (outcome.stage == TransferStage::NotSent) {
     result.status = kSendFailed;
     return result;

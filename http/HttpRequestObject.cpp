@@ -128,10 +128,9 @@ bool HttpRequestObject::Send(std::string_view body_view) {
   if (s.connect_ms > 0) {
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(s.resolve_ms + s.connect_ms));
   }
-  const int stall_ms = std::max(s.send_ms, s.receive_ms);
+  TransferLimits limits;
   if (s.send_ms > 0 && s.receive_ms > 0) {
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>((stall_ms + 999) / 1000));
+    limits.idle_timeout = std::chrono::milliseconds(std::max(s.send_ms, s.receive_ms));
   }
   if (!s.proxy.empty()) {
     const std::string address =
@@ -179,7 +178,7 @@ bool HttpRequestObject::Send(std::string_view body_view) {
   const std::string body(body_view);
   ApplyRequestMethod(e, s.verb, body);
 
-  TransferOutcome outcome = CurlTransfer::Run(e, s.multi.get());
+  TransferOutcome outcome = CurlTransfer::Run(e, s.multi.get(), limits);
   // The lists and the body die with this call: libcurl must not keep pointers to them.
   curl_easy_setopt(e, CURLOPT_HTTPHEADER, nullptr);
   curl_easy_setopt(e, CURLOPT_PROXYHEADER, nullptr);

@@ -26,8 +26,6 @@ std::string SimpleDownload(std::string_view address) {
   curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, kTimeoutSeconds);
-  curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, kTimeoutSeconds);
 
   CurlHeaderList headers;
   if (!headers.Append("User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)") ||
@@ -36,7 +34,9 @@ std::string SimpleDownload(std::string_view address) {
   }
   curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers.get());
 
-  TransferOutcome outcome = CurlTransfer::RunOnThread(e);
+  TransferLimits limits;
+  limits.idle_timeout = std::chrono::seconds(kTimeoutSeconds);
+  TransferOutcome outcome = CurlTransfer::RunOnThread(e, limits);
   if (!outcome.Complete()) return {};
   return std::move(outcome.body);
 }
