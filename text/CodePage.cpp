@@ -33,7 +33,7 @@ std::string QuestionMark(const char* to) {
 // character gives one "?" whatever its width.
 size_t SkipLength(const char* from, const unsigned char* in, size_t left) {
   if (std::strncmp(from, "UTF-16", 6) == 0) {
-    if (left >= 4 && (in[1] & 0xFC) == 0xD8) return 4;
+    if (left >= 4 && (in[1] & 0xFC) == 0xD8 && (in[3] & 0xFC) == 0xDC) return 4;
     return left >= 2 ? 2 : left;
   }
   if (std::strcmp(from, "UTF-8") == 0) {
