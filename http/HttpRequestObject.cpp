@@ -137,8 +137,13 @@ bool HttpRequestObject::Send(std::string_view body_view) {
         s.proxy.find("://") == std::string::npos ? "http://" + s.proxy : s.proxy;
     curl_easy_setopt(e, CURLOPT_PROXY, address.c_str());
   }
-  if (s.has_credentials) {
-    const bool for_proxy = s.credential_flags == 1;
+  const bool own_proxy_authorization = std::any_of(
+      s.headers.begin(), s.headers.end(),
+      [](const auto& header) { return EqualsNoCase(header.first, "Proxy-Authorization"); });
+  const bool for_proxy = s.credential_flags == 1;
+  // A Proxy-Authorization header set by the caller is the one the proxy gets;
+  // libcurl would add a second one from the credentials.
+  if (s.has_credentials && !(for_proxy && own_proxy_authorization)) {
     curl_easy_setopt(e, for_proxy ? CURLOPT_PROXYAUTH : CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
     curl_easy_setopt(e, for_proxy ? CURLOPT_PROXYUSERNAME : CURLOPT_USERNAME, s.user.c_str());
     curl_easy_setopt(e, for_proxy ? CURLOPT_PROXYPASSWORD : CURLOPT_PASSWORD, s.password.c_str());
