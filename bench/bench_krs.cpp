@@ -1,0 +1,102 @@
+// Singer-photo extraction of 200 MB of cache files against reading the same
+// files with `cat` into /dev/null. Both run on a warm page cache; the
+// extraction also writes every portrait out as a file of its own.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <random>
+
+#include "app/Endpoints.h"
+#include "app/TaskClock.h"
+#include "app/TaskRunner.h"
+#include "bench/bench_collect_support.h"
+#include "collect/SingerPhotos.h"
+#include "platform/FileSystem.h"
+#include "platform/WallClock.h"
+#include "ui/MainWindowSpec.h"
+
+namespace pixora::bench {
+namespace {
+
+constexpr int kFiles = 20;
+constexpr size_t kFileSize = 10 << 20;  // 20 x 10 MB = 200 MB
+constexpr size_t kPictureSize = 256 << 10;
+
+// Pauses between files are not what is measured here.
+constexpr double kNoPauses = 1e12;
+
+std::string MakeCacheFile(std::mt19937& random) {
+  std::string data = "KRS cache header";
+  std::uniform_int_distribution<int> byte(0, 255);
+  while (data.size() < kFileSize) {
+    data += kPictureMarker;
+    const size_t start = data.size();
+    data.resize(start + kPictureSize - kPictureMarker.size());
+    // Like the entropy-coded data of a JPEG: every 0xFF is followed by a
+    // stuffed 0x00, so no marker appears by chance.
+    for (size_t i = start; i < data.size(); ++i) {
+      data[i] = static_cast<char>(byte(random));
+      if (data[i] == '\xFF' && i + 1 < data.size()) data[++i] = '\0';
+    }
+  }
+  return data;
+}
+
+double Seconds(std::chrono::steady_clock::time_point begin) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
+
+void BM_KrsExtraction(benchmark::State& state) {
+  TempFolder temp;
+  const std::string cache = temp.path() + "/config/KuGou8/SingerImg";
+  const std::string save = temp.path() + "/save";
+  FileSystem::CreateDirectoryTree(cache);
+  std::mt19937 random(7);
+  const std::string file = MakeCacheFile(random);
+  for (int i = 0; i < kFiles; ++i)
+    FileSystem::WriteFileAtomic(cache + "/singer" + std::to_string(i) + ".krs", file);
+  const std::string cat = "cat " + cache + "/*.krs > /dev/null";
+  if (std::system(cat.c_str()) != 0) state.SkipWithError("cat failed");  // warms the cache
+
+  Endpoints endpoints;
+  SilentDialogs dialogs;
+  SystemWallClock clock;
+  TaskClock no_pauses(kNoPauses);
+  for (auto _ : state) {
+    std::error_code ignored;
+    std::filesystem::remove_all(save, ignored);
+    auto begin = std::chrono::steady_clock::now();
+    if (std::system(cat.c_str()) != 0) state.SkipWithError("cat failed");
+    const double cat_seconds = Seconds(begin);
+
+    WindowModel main(MainWindowSpec());
+    main.SetText("编辑框_目录", PropertyId::Content, save);
+    main.SetBool("选择框_预览图片", PropertyId::Checked, state.range(0) != 0);
+    CollectContext context{main, endpoints, dialogs, clock, temp.path(), temp.path() + "/config"};
+    TaskRunner runner(no_pauses);
+    begin = std::chrono::steady_clock::now();
+    runner.StartTask([&] { ExtractSingerPhotos(context); });
+    runner.JoinAll();
+    const double extraction_seconds = Seconds(begin);
+
+    state.SetIterationTime(extraction_seconds);
+    state.counters["cat_s"] = cat_seconds;
+    state.counters["ratio_to_cat"] = extraction_seconds / cat_seconds;
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kFiles * file.size());
+}
+// Argument: preview switch (1, as designed: every picture goes to the preview box).
+BENCHMARK(BM_KrsExtraction)
+    ->ArgName("preview")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace pixora::bench
+
+BENCHMARK_MAIN();
