@@ -210,6 +210,12 @@ QWidget* ModelWindow::Create(const ControlName& name) {
                         spec->width, spec->height);
   }
   ApplyFont(widget, spec->font);
+  if (auto* label = qobject_cast<QLabel*>(widget)) {
+    // Wrapping where two lines fit, as static text does; a one-line label
+    // too narrow for its text clips it instead of pushing it out of sight.
+    label->setWordWrap(spec->height >= 2 * QFontMetrics(label->font()).height() ||
+                       spec->caption.find('\n') != std::string::npos);
+  }
   if (!spec->tooltip.empty()) widget->setToolTip(ToQString(spec->tooltip));
   widget->setFocusPolicy(spec->tab_stop ? Qt::StrongFocus : Qt::NoFocus);
   widgets_[spec->name] = widget;
@@ -223,7 +229,6 @@ QWidget* ModelWindow::MakeWidget(const ControlSpec& spec, QWidget* parent) {
     case ControlKind::TransparentLabel: {
       auto* label = new QLabel(parent);
       label->setTextFormat(Qt::PlainText);  // texts from the network stay text
-      label->setWordWrap(spec.height > 1);
       label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
       QPalette p = label->palette();
       if (spec.has_text_colour) p.setColor(QPalette::WindowText, ToQColor(spec.text_colour));
@@ -300,7 +305,8 @@ QWidget* ModelWindow::MakeEditBox(const ControlSpec& spec, QWidget* parent) {
   if (spec.lines == EditLines::Multi) {
     auto* edit = new QPlainTextEdit(parent);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     connect(edit, &QPlainTextEdit::textChanged, this, [this, name, edit] {
       UserWrote(name, {PropertyId::Content}, FromDisplay(edit->toPlainText()));
     });
