@@ -118,6 +118,7 @@ void DownloadAlbum(CollectContext& context, const std::string& folder,
     // An empty file is what a failed download of an earlier run left: fetch
     // that position again.
     if (FileSystem::FileSize(file).value_or(0) > 0) continue;
+    if (CurrentTask::StopRequested()) return;
     const std::string data = SimpleDownload(ReplaceAll(addresses[n - 1], "\\", ""));
     if (!CurrentTask::Pause(100ms)) return;
     if (n == 1) ShowPreview(context.main, data);

@@ -39,6 +39,7 @@ void CollectSecondSource(CollectContext& context, const std::string& word,
                          "模式二采集：" + word + number + "/" + count_text);
     // The address is used as the document gives it: no backslashes to strip.
     const std::string address = document.TextAt("//data.list[" + number + "].url");
+    if (CurrentTask::StopRequested()) return;
     const std::string data = SimpleDownload(address);
     if (CurrentTask::StopRequested()) return;
     ShowPreview(context.main, data);
