@@ -54,9 +54,9 @@ CollectRig::~CollectRig() {
 }
 
 void CollectRig::SetText(const ControlName& name, std::string text) {
-  const ControlSpec* spec = main.Find(name);
+  const ControlSpec* control = main.Find(name);
   const PropertyId id =
-      spec && spec->kind == ControlKind::EditBox ? PropertyId::Content : PropertyId::Caption;
+      control && control->kind == ControlKind::EditBox ? PropertyId::Content : PropertyId::Caption;
   main.SetText(name, id, std::move(text));
 }
 
