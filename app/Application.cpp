@@ -15,7 +15,7 @@ constexpr int kHelpPage = 1;
 Application::Application(ApplicationParts parts)
     : parts_(std::move(parts)),
       main_controller_(parts_.main_window, globals_, parts_.program_dir, parts_.endpoints,
-                       parts_.shell),
+                       parts_.shell, parts_.settings),
       task_buttons_(parts_.main_window, parts_.runner, globals_, parts_.collections) {}
 
 void Application::Start() {
@@ -43,9 +43,12 @@ void Application::RunStartupSequence() {
   // A tick already queued before the timer stopped must not run it again.
   if (sequence_started_) return;
   sequence_started_ = true;
+  parts_.run_log.WriteRunLog("启动窗口创建完毕");
 
   w.SetText(WindowModel::kSelf, PropertyId::Title, globals_.product_name);
   w.SetText(kHeading, PropertyId::Caption, globals_.product_name);
+
+  parts_.run_log.WriteRunLog("启动窗口线程");
 
   // Without a Documents folder the file name alone is used, relative to the
   // current folder, and start-up goes on.
@@ -80,13 +83,13 @@ void Application::OnStartupDestroying() {
 }
 
 void Application::SaveStartupState() {
-  // The start-up window's edit boxes and check boxes are written to
-  // globals_.startup_settings_path here.
+  parts_.settings.SaveEditBoxState(parts_.startup_window, globals_.startup_settings_path);
+  parts_.settings.SaveCheckBoxState(parts_.startup_window, globals_.startup_settings_path);
 }
 
 void Application::RestoreStartupState() {
-  // The start-up window's edit boxes and check boxes are read back from
-  // globals_.startup_settings_path here.
+  parts_.settings.RestoreEditBoxState(parts_.startup_window, globals_.startup_settings_path);
+  parts_.settings.RestoreCheckBoxState(parts_.startup_window, globals_.startup_settings_path);
 }
 
 }  // namespace pixora

@@ -12,6 +12,8 @@
 #include "app/TaskButtons.h"
 #include "app/TaskRunner.h"
 #include "platform/SystemShell.h"
+#include "settings/ControlStateStore.h"
+#include "settings/RunLog.h"
 #include "ui/WindowModel.h"
 #include "ui/WindowSystem.h"
 
@@ -25,6 +27,8 @@ struct ApplicationParts {
   SystemShell& shell;
   TaskRunner& runner;
   const Endpoints& endpoints;
+  const ControlStateStore& settings;
+  const RunLog& run_log;
   std::string program_dir;    // GBK, without a trailing "/"
   std::string documents_dir;  // GBK, ending in "/"; empty when not found
   CollectionTasks collections;

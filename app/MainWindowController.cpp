@@ -4,12 +4,13 @@ namespace pixora {
 
 MainWindowController::MainWindowController(WindowModel& window, const AppGlobals& globals,
                                            std::string program_dir, const Endpoints& endpoints,
-                                           SystemShell& shell)
+                                           SystemShell& shell, const ControlStateStore& settings)
     : window_(window),
       globals_(globals),
       program_dir_(std::move(program_dir)),
       endpoints_(endpoints),
-      shell_(shell) {}
+      shell_(shell),
+      settings_(settings) {}
 
 void MainWindowController::Bind() {
   window_.SetHandler(WindowModel::kSelf, ControlEvent::Created, [this] { OnCreated(); });
@@ -20,8 +21,9 @@ void MainWindowController::Bind() {
 
 void MainWindowController::OnCreated() {
   window_.SetText("编辑框_目录", PropertyId::Content, program_dir_ + "/xiezhen");
-  // The edit boxes are restored from the settings file here; a stored save
-  // folder replaces the default above.
+  // A stored save folder replaces the default above.
+  std::string path;
+  settings_.RestoreEditBoxState(window_, path);
   window_.SetText(WindowModel::kSelf, PropertyId::Title,
                   globals_.product_name + " v" + globals_.version);
 }
@@ -40,7 +42,8 @@ void MainWindowController::OnDestroying() {
 }
 
 void MainWindowController::SaveEditBoxes() {
-  // The edit boxes are written to the default settings file here.
+  std::string path;
+  settings_.SaveEditBoxState(window_, path);
 }
 
 }  // namespace pixora

@@ -8,6 +8,7 @@
 #include "app/AppGlobals.h"
 #include "app/Endpoints.h"
 #include "platform/SystemShell.h"
+#include "settings/ControlStateStore.h"
 #include "ui/WindowModel.h"
 
 namespace pixora {
@@ -16,7 +17,8 @@ class MainWindowController {
  public:
   // `program_dir`: GBK folder of the program, without a trailing "/".
   MainWindowController(WindowModel& window, const AppGlobals& globals, std::string program_dir,
-                       const Endpoints& endpoints, SystemShell& shell);
+                       const Endpoints& endpoints, SystemShell& shell,
+                       const ControlStateStore& settings);
   void Bind();
 
   void OnCreated();
@@ -32,6 +34,7 @@ class MainWindowController {
   std::string program_dir_;
   const Endpoints& endpoints_;
   SystemShell& shell_;
+  const ControlStateStore& settings_;
 };
 
 }  // namespace pixora

@@ -13,6 +13,8 @@
 #include "platform/ProgramDirectory.h"
 #include "platform/SpecialFolders.h"
 #include "platform/WallClock.h"
+#include "settings/ControlStateStore.h"
+#include "settings/RunLog.h"
 #include "ui/MainWindowSpec.h"
 #include "ui/StartupWindowSpec.h"
 #include "ui/WindowModel.h"
@@ -49,6 +51,8 @@ int main(int argc, char** argv) {
   SystemWallClock wall_clock;
   TaskClock task_clock;
   TaskRunner runner(task_clock);
+  const ControlStateStore settings(program_dir);
+  const RunLog run_log(program_dir, wall_clock);
 
   CollectContext collect{
       .main = main_window,
@@ -66,6 +70,8 @@ int main(int argc, char** argv) {
       .shell = shell,
       .runner = runner,
       .endpoints = endpoints,
+      .settings = settings,
+      .run_log = run_log,
       .program_dir = program_dir,
       .documents_dir = SpecialFolders::Path(SpecialFolder::Documents),
       .collections = MakeCollectionTasks(collect),

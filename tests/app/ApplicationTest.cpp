@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "tests/support/settings_TempFolder.h"
 #include "ui/MainWindowSpec.h"
 #include "ui/StartupWindowSpec.h"
 
@@ -43,6 +44,8 @@ class ApplicationTest : public testing::Test {
         .shell = shell_,
         .runner = runner_,
         .endpoints = endpoints_,
+        .settings = settings_,
+        .run_log = run_log_,
         .program_dir = "/opt/图库",
         .documents_dir = std::move(documents_dir),
     });
@@ -58,6 +61,10 @@ class ApplicationTest : public testing::Test {
   TaskClock clock_;
   TaskRunner runner_{clock_};
   Endpoints endpoints_;
+  TempFolder settings_folder_;
+  ControlStateStore settings_{settings_folder_.path()};
+  SystemWallClock wall_clock_;
+  RunLog run_log_{settings_folder_.path(), wall_clock_};
   std::unique_ptr<Application> app_;
 };
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
+#include "tests/support/settings_TempFolder.h"
 #include "platform/FileSystem.h"
 #include "settings/SettingsFile.h"
 #include "ui/MainWindowSpec.h"

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "TempFolder.h"
+#include "tests/support/settings_TempFolder.h"
 #include "platform/FileSystem.h"
 #include "text/CodePage.h"
 #include "text/DateTimeText.h"

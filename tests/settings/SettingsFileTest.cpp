@@ -6,7 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "TempFolder.h"
+#include "tests/support/settings_TempFolder.h"
 #include "platform/FileSystem.h"
 
 namespace pixora {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "app/Application.h"
+#include "tests/support/settings_TempFolder.h"
 #include "tests/ui/qt/ViewTestSupport.h"
 #include "ui/MainWindowSpec.h"
 #include "ui/StartupWindowSpec.h"
@@ -73,12 +74,18 @@ TEST(Screenshots, BothWindowsAfterStartUp) {
   TaskClock clock;
   TaskRunner runner(clock);
   Endpoints endpoints;
+  TempFolder settings_folder;
+  const ControlStateStore settings(settings_folder.path());
+  SystemWallClock wall_clock;
+  const RunLog run_log(settings_folder.path(), wall_clock);
   Application app({.startup_window = startup,
                    .main_window = main,
                    .windows = windows,
                    .shell = shell,
                    .runner = runner,
                    .endpoints = endpoints,
+                   .settings = settings,
+                   .run_log = run_log,
                    .program_dir = "/opt/pixora",
                    .documents_dir = ""});
   app.Start();

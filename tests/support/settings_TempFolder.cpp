@@ -1,4 +1,4 @@
-#include "TempFolder.h"
+#include "tests/support/settings_TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
