@@ -64,6 +64,8 @@ void BM_KrsExtraction(benchmark::State& state) {
   SilentDialogs dialogs;
   SystemWallClock clock;
   TaskClock no_pauses(kNoPauses);
+  double cat_total = 0;
+  double extraction_total = 0;
   for (auto _ : state) {
     std::error_code ignored;
     std::filesystem::remove_all(save, ignored);
@@ -82,9 +84,11 @@ void BM_KrsExtraction(benchmark::State& state) {
     const double extraction_seconds = Seconds(begin);
 
     state.SetIterationTime(extraction_seconds);
-    state.counters["cat_s"] = cat_seconds;
-    state.counters["ratio_to_cat"] = extraction_seconds / cat_seconds;
+    cat_total += cat_seconds;
+    extraction_total += extraction_seconds;
   }
+  state.counters["cat_ms"] = 1000 * cat_total / static_cast<double>(state.iterations());
+  state.counters["ratio_to_cat"] = extraction_total / cat_total;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kFiles * file.size());
 }
 // Argument: preview switch (1, as designed: every picture goes to the preview box).
