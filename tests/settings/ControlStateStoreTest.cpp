@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/settings_TempFolder.h"
 #include "platform/FileSystem.h"
 #include "settings/SettingsFile.h"
+#include "tests/support/settings_TempFolder.h"
 #include "ui/MainWindowSpec.h"
 
 namespace pixora {

@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/settings_TempFolder.h"
 #include "platform/FileSystem.h"
+#include "tests/support/settings_TempFolder.h"
 #include "text/CodePage.h"
 #include "text/DateTimeText.h"
 

@@ -6,8 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "tests/support/settings_TempFolder.h"
 #include "platform/FileSystem.h"
+#include "tests/support/settings_TempFolder.h"
 
 namespace pixora {
 namespace {
