@@ -10,6 +10,8 @@ namespace {
 class QtEnvironment : public testing::Environment {
  public:
   void SetUp() override {
+    // Window tests never need a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     app_ = std::make_unique<QApplication>(argc_, argv_);
     pixora::QtViewSetup::Initialise();
   }
