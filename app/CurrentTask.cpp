@@ -26,11 +26,17 @@ CurrentTask::Scope::~Scope() {
   t_clock = previous_clock_;
 }
 
-bool CurrentTask::StopRequested() { return t_stop && t_stop->StopRequested(); }
+bool CurrentTask::StopRequested() {
+  return t_stop && t_stop->StopRequested();
+}
 
-std::shared_ptr<StopState> CurrentTask::Stop() { return t_stop; }
+std::shared_ptr<StopState> CurrentTask::Stop() {
+  return t_stop;
+}
 
-const TaskClock& CurrentTask::Clock() { return t_clock ? *t_clock : kRealTime; }
+const TaskClock& CurrentTask::Clock() {
+  return t_clock ? *t_clock : kRealTime;
+}
 
 bool CurrentTask::Pause(std::chrono::nanoseconds duration) {
   if (StopRequested()) return false;

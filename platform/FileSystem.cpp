@@ -76,8 +76,7 @@ std::string FileSystem::NativePath(std::string_view gbk_path) {
 
 bool FileSystem::IsDirectory(std::string_view gbk_path) {
   struct stat st {};
-  return !gbk_path.empty() && ::stat(NativePath(gbk_path).c_str(), &st) == 0 &&
-         S_ISDIR(st.st_mode);
+  return !gbk_path.empty() && ::stat(NativePath(gbk_path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool FileSystem::Exists(std::string_view gbk_path) {

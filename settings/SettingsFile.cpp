@@ -179,10 +179,14 @@ std::string SettingsFile::Read(std::string_view section, std::string_view key,
                                std::string_view fallback) const {
   const std::optional<std::string> text = FileSystem::ReadFile(path_);
   if (!text) return CutToBuffer(fallback);
+  return ReadFromText(*text, section, key, fallback);
+}
+
+std::string SettingsFile::ReadFromText(std::string_view text, std::string_view section,
+                                       std::string_view key, std::string_view fallback) {
   bool in_section = false;
-  for (const Line& line : SplitLines(*text)) {
-    const ParsedLine parsed =
-        ParseLine(std::string_view(*text).substr(line.begin, line.end - line.begin));
+  for (const Line& line : SplitLines(text)) {
+    const ParsedLine parsed = ParseLine(text.substr(line.begin, line.end - line.begin));
     if (parsed.kind == LineKind::Section) {
       in_section = SameName(parsed.name, section);
     } else if (in_section && parsed.kind == LineKind::Key && SameName(parsed.name, key)) {

@@ -31,6 +31,10 @@ class SettingsFile {
   std::string Read(std::string_view section, std::string_view key,
                    std::string_view fallback = {}) const;
 
+  // The same lookup over the text of an ini file already in memory.
+  static std::string ReadFromText(std::string_view text, std::string_view section,
+                                  std::string_view key, std::string_view fallback = {});
+
   // Sets one key; false when nothing was written (unwritable file, or a name
   // or value that a line of the file cannot hold).
   bool Write(std::string_view section, std::string_view key, std::string_view value);

@@ -4,7 +4,9 @@
 
 namespace pixora {
 
-WindowModel::WindowModel(WindowSpec spec) : spec_(std::move(spec)) { Initialise(); }
+WindowModel::WindowModel(WindowSpec spec) : spec_(std::move(spec)) {
+  Initialise();
+}
 
 void WindowModel::Initialise() {
   values_[{kSelf, PropertyId::Title, 0}] = spec_.title;

@@ -37,8 +37,9 @@ TEST(WindowModel, WriteFromAnotherThreadIsSeenAtOnceAndNotified) {
   WindowModel model(SmallWindow());
   std::vector<ControlName> changed;
   model.Subscribe([&](const ControlName& name, Property) { changed.push_back(name); });
-  std::thread([&] { SetProperty(model.Ref("标签1"), {PropertyId::Caption}, std::string("x")); })
-      .join();
+  std::thread([&] {
+    SetProperty(model.Ref("标签1"), {PropertyId::Caption}, std::string("x"));
+  }).join();
   EXPECT_EQ(model.GetText("标签1", PropertyId::Caption), "x");
   EXPECT_EQ(changed, std::vector<ControlName>{"标签1"});
 }
