@@ -48,6 +48,12 @@ struct HttpRequestObject::State {
 HttpRequestObject::HttpRequestObject() : state_(std::make_unique<State>()) {
   state_->easy = CurlTransfer::NewEasy(ShareUse::OwnCaches);
   state_->multi.reset(curl_multi_init());
+  if (CURL* e = state_->easy.get()) {
+    curl_easy_setopt(e, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(e, CURLOPT_HEADEROPT, CURLHEADER_SEPARATE);
+    // The object's own cookie store, kept from request to request.
+    curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");
+  }
 }
 
 HttpRequestObject::~HttpRequestObject() {
@@ -118,16 +124,25 @@ bool HttpRequestObject::Send(std::string_view body_view) {
   s.ClearResponse();
   if (!s.url || !s.easy || !s.multi) return false;
   CURL* e = s.easy.get();
-  // A reset keeps the handle's connections and cookies, only the settings go.
-  curl_easy_reset(e);
-  CurlTransfer::ApplyBaseOptions(e, ShareUse::OwnCaches);
-  curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");
+  // Every per-request setting is written afresh on each send instead of a
+  // curl_easy_reset, which in this libcurl leaks the cookie-file list; the
+  // handle keeps its connections and its cookie store either way.
   curl_easy_setopt(e, CURLOPT_URL, s.url->url.c_str());
-  curl_easy_setopt(e, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-
-  if (s.connect_ms > 0) {
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(s.resolve_ms + s.connect_ms));
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+                   s.connect_ms > 0 ? static_cast<long>(s.resolve_ms + s.connect_ms) : 0L);
+  curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+  curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, nullptr);
+  curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(-1));
+  curl_easy_setopt(e, CURLOPT_PROXY, "");
+  for (CURLoption option :
+       {CURLOPT_USERNAME, CURLOPT_PASSWORD, CURLOPT_PROXYUSERNAME, CURLOPT_PROXYPASSWORD}) {
+    curl_easy_setopt(e, option, nullptr);
   }
+  curl_easy_setopt(e, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
+  curl_easy_setopt(e, CURLOPT_PROXYAUTH, CURLAUTH_BASIC);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+
   TransferLimits limits;
   if (s.send_ms > 0 && s.receive_ms > 0) {
     limits.idle_timeout = std::chrono::milliseconds(std::max(s.send_ms, s.receive_ms));
@@ -144,7 +159,6 @@ bool HttpRequestObject::Send(std::string_view body_view) {
   // A Proxy-Authorization header set by the caller is the one the proxy gets;
   // libcurl would add a second one from the credentials.
   if (s.has_credentials && !(for_proxy && own_proxy_authorization)) {
-    curl_easy_setopt(e, for_proxy ? CURLOPT_PROXYAUTH : CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
     curl_easy_setopt(e, for_proxy ? CURLOPT_PROXYUSERNAME : CURLOPT_USERNAME, s.user.c_str());
     curl_easy_setopt(e, for_proxy ? CURLOPT_PROXYPASSWORD : CURLOPT_PASSWORD, s.password.c_str());
   }
@@ -178,7 +192,6 @@ bool HttpRequestObject::Send(std::string_view body_view) {
   if (!ok) return false;
   curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(e, CURLOPT_PROXYHEADER, proxy_headers.get());
-  curl_easy_setopt(e, CURLOPT_HEADEROPT, CURLHEADER_SEPARATE);
 
   const std::string body(body_view);
   ApplyRequestMethod(e, s.verb, body);

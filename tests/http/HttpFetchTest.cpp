@@ -67,13 +67,26 @@ TEST(HttpFetchTest, DefaultRequestCarriesExactlyTheDefaultHeaders) {
                                 "Accept-Language: zh-cn", "Cache-Control: no-cache"}));
 }
 
-TEST(HttpFetchTest, UrlWithoutPathRequestsRoot) {
-  RawHttpServer server(Answer("200 OK", "", ""));
-  HttpRequestOptions options;
-  options.url = "http://127.0.0.1:" + std::to_string(server.Port());
-  HttpFetch(options);
-  ASSERT_EQ(server.Requests().size(), 1u);
-  EXPECT_EQ(server.Requests()[0].RequestLine(), "GET / HTTP/1.1");
+TEST(HttpFetchTest, RequestTargets) {
+  struct Case {
+    std::string url_tail;  // after http://127.0.0.1:port
+    std::string request_line;
+  };
+  const Case cases[] = {
+      {"", "GET / HTTP/1.1"},
+      {"?x=1", "GET /?x=1 HTTP/1.1"},
+      {"/a/../b/./c", "GET /a/../b/./c HTTP/1.1"},
+      {"/a b", "GET /a%20b HTTP/1.1"},
+      {"/搜索?kw=猫", "GET /%E6%90%9C%E7%B4%A2?kw=%E7%8C%AB HTTP/1.1"},
+  };
+  for (const Case& c : cases) {
+    RawHttpServer server(Answer("200 OK", "", ""));
+    HttpRequestOptions options;
+    options.url = "http://127.0.0.1:" + std::to_string(server.Port()) + c.url_tail;
+    EXPECT_EQ(HttpFetch(options).status, "200 OK") << c.url_tail;
+    ASSERT_EQ(server.Requests().size(), 1u) << c.url_tail;
+    EXPECT_EQ(server.Requests()[0].RequestLine(), c.request_line);
+  }
 }
 
 TEST(HttpFetchTest, MethodTableAndBodies) {

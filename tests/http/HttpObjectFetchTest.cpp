@@ -170,7 +170,7 @@ TEST(HttpObjectFetchTest, StopAbortsTheCall) {
 
 TEST(HttpObjectFetchTest, RequestObjectKeepsConnectionAndCookies) {
   RawHttpServer server([](const RawRequest& request) {
-    if (request.RequestLine().starts_with("GET /login")) {
+    if (request.RequestLine().starts_with("POST /login")) {
       return RawReply{HttpAnswer("200 OK", "Set-Cookie: session=s1; path=/\r\n", "in")};
     }
     return RawReply{HttpAnswer("200 OK", "", "page")};
@@ -179,12 +179,22 @@ TEST(HttpObjectFetchTest, RequestObjectKeepsConnectionAndCookies) {
   ObjectRequestOptions options;
   options.request_object = object;
   options.url = server.Url("/login");
+  options.method = 1;
+  options.body_text = "user=me";
   EXPECT_EQ(HttpObjectFetch(options).body, "in");
   options.url = server.Url("/page");
+  options.method = 0;
+  options.body_text = "";
   EXPECT_EQ(HttpObjectFetch(options).body, "page");
   ASSERT_EQ(server.Requests().size(), 2u);
   EXPECT_EQ(server.Connections(), 1);
-  EXPECT_EQ(server.Requests()[1].Header("Cookie"), "session=s1");
+  // Nothing of the first request lingers in the second but the cookie.
+  const RawRequest second = server.Requests()[1];
+  EXPECT_EQ(second.RequestLine(), "GET /page HTTP/1.1");
+  EXPECT_EQ(second.body, "");
+  EXPECT_FALSE(second.Header("Content-Type"));
+  EXPECT_FALSE(second.Header("Content-Length"));
+  EXPECT_EQ(second.Header("Cookie"), "session=s1");
 
   // A call without an object of its own shares nothing with the one above.
   options.request_object = nullptr;
