@@ -122,6 +122,30 @@ std::string ProxyAddress(std::string_view proxy) {
   return "http://" + std::string(proxy);
 }
 
+// Proxy, credentials, certificates and redirects of one request.
+void ApplyConnectionOptions(CURL* e, const HttpRequestOptions& options) {
+  if (!options.proxy.empty()) {
+    curl_easy_setopt(e, CURLOPT_PROXY, ProxyAddress(options.proxy).c_str());
+  }
+  if (!options.user_name.empty() && !options.password.empty()) {
+    curl_easy_setopt(e, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
+    curl_easy_setopt(e, CURLOPT_USERNAME, options.user_name.c_str());
+    curl_easy_setopt(e, CURLOPT_PASSWORD, options.password.c_str());
+  }
+  if (!options.proxy_user.empty() && !options.proxy_password.empty()) {
+    curl_easy_setopt(e, CURLOPT_PROXYAUTH, CURLAUTH_BASIC);
+    curl_easy_setopt(e, CURLOPT_PROXYUSERNAME, options.proxy_user.c_str());
+    curl_easy_setopt(e, CURLOPT_PROXYPASSWORD, options.proxy_password.c_str());
+  }
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 0L);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 0L);
+  // libcurl's cookie engine stays off: the cookies sent are exactly the
+  // caller's line of H, and cookies pass between calls only through the
+  // callers' cookie texts. (With the engine on, a redirect after a Set-Cookie
+  // would carry a second Cookie line next to the caller's.)
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, options.forbid_redirects ? 0L : 1L);
+}
+
 std::string TextUpToZero(std::string_view body) {
   return std::string(body.substr(0, body.find('\0')));
 }
@@ -161,25 +185,7 @@ HttpResult HttpFetch(const HttpRequestOptions& options) {
   TransferLimits limits;
   limits.idle_timeout = std::chrono::seconds(seconds);
 
-  if (!options.proxy.empty()) {
-    curl_easy_setopt(e, CURLOPT_PROXY, ProxyAddress(options.proxy).c_str());
-  }
-  if (!options.user_name.empty() && !options.password.empty()) {
-    curl_easy_setopt(e, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
-    curl_easy_setopt(e, CURLOPT_USERNAME, options.user_name.c_str());
-    curl_easy_setopt(e, CURLOPT_PASSWORD, options.password.c_str());
-  }
-  if (!options.proxy_user.empty() && !options.proxy_password.empty()) {
-    curl_easy_setopt(e, CURLOPT_PROXYAUTH, CURLAUTH_BASIC);
-    curl_easy_setopt(e, CURLOPT_PROXYUSERNAME, options.proxy_user.c_str());
-    curl_easy_setopt(e, CURLOPT_PROXYPASSWORD, options.proxy_password.c_str());
-  }
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 0L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 0L);
-  // The cookie store lives for this call only: cookies reach later calls
-  // solely through the callers' cookie texts.
-  if (!options.cookies.empty()) curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, options.forbid_redirects ? 0L : 1L);
+  ApplyConnectionOptions(e, options);
 
   const std::string h = BuildHeaderText(options);
   CurlHeaderList headers;

@@ -27,12 +27,12 @@ struct HttpRequestOptions {
 };
 
 struct HttpResult {
-  std::string text;
-  std::string status;
-  std::string headers;
-  std::string cookies;
+  std::string text;     // the body as text, up to its first zero byte; empty on every failure
+  std::string status;   // "200 OK" and the like, or a numbered failure message
+  std::string headers;  // the final response's header block, status line first
+  std::string cookies;  // name=value items of its Set-Cookie lines, "; " between them
   std::string location;
-  std::string body;
+  std::string body;  // raw bytes; after "713 读取数据失败!" those read before the failure
 };
 
 HttpResult HttpFetch(const HttpRequestOptions& options);

@@ -134,8 +134,8 @@ bool HttpRequestObject::Send(std::string_view body_view) {
   curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, nullptr);
   curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(-1));
   curl_easy_setopt(e, CURLOPT_PROXY, "");
-  for (CURLoption option :
-       {CURLOPT_USERNAME, CURLOPT_PASSWORD, CURLOPT_PROXYUSERNAME, CURLOPT_PROXYPASSWORD}) {
+  for (CURLoption option : {CURLOPT_USERNAME, CURLOPT_PASSWORD, CURLOPT_PROXYUSERNAME,
+                            CURLOPT_PROXYPASSWORD, CURLOPT_COOKIE}) {
     curl_easy_setopt(e, option, nullptr);
   }
   curl_easy_setopt(e, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
@@ -177,6 +177,11 @@ bool HttpRequestObject::Send(std::string_view body_view) {
     expect |= EqualsNoCase(name, "Expect");
     content_type |= EqualsNoCase(name, "Content-Type");
     proxy_connection |= EqualsNoCase(name, "Proxy-Connection");
+    if (EqualsNoCase(name, "Cookie")) {
+      // One Cookie line: libcurl puts the stored cookies and this value together.
+      curl_easy_setopt(e, CURLOPT_COOKIE, value.c_str());
+      continue;
+    }
     const std::string line = value.empty() ? name + ";" : name + ": " + value;
     // Through a tunnel the origin server must not see the proxy's credentials.
     if (EqualsNoCase(name, "Proxy-Authorization") && !s.proxy.empty() && s.url->secure) {

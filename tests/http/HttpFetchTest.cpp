@@ -231,12 +231,20 @@ TEST(HttpFetchTest, RedirectsFollowedUnlessForbidden) {
   EXPECT_EQ(server.Requests()[1].RequestLine(), "GET /new HTTP/1.1");
   EXPECT_EQ(LinesAfterHost(server.Requests()[1]), LinesAfterHost(server.Requests()[0]));
 
+  // The caller's cookies stay the only Cookie line after a redirect.
+  options.cookies = "a=1";
+  HttpFetch(options);
+  ASSERT_EQ(server.Requests().size(), 4u);
+  EXPECT_EQ(server.Requests()[3].CountHeaders("Cookie"), 1);
+  EXPECT_EQ(server.Requests()[3].Header("Cookie"), "a=1");
+  options.cookies.clear();
+
   options.forbid_redirects = true;
   HttpResult stopped = HttpFetch(options);
   EXPECT_EQ(stopped.status, "302 Found");
   EXPECT_EQ(stopped.text, "moved");
   EXPECT_EQ(stopped.location, "/new");
-  EXPECT_EQ(server.Requests().size(), 3u);
+  EXPECT_EQ(server.Requests().size(), 5u);
 }
 
 TEST(HttpFetchTest, TextStopsAtZeroByteAndFollowsDeclaredCharset) {

@@ -79,7 +79,7 @@ TEST(HttpObjectFetchTest, HeaderRules) {
        {"Connection: keep-alive"}},
       {"cookie marker removed", 0, "", "Cookie: a=1", false, {"Cookie:  a=1"}},
       {"plain cookie", 0, "", "a=1; b=2", false, {"Cookie: a=1; b=2"}},
-      {"supplied empty cookie still sent", 0, "", "", false, {"Cookie:"}},
+      {"supplied empty cookie still sent", 0, "", "", false, {"Cookie: "}},
       {"own agent kept",
        0,
        "user-agent: Mine",
@@ -196,10 +196,17 @@ TEST(HttpObjectFetchTest, RequestObjectKeepsConnectionAndCookies) {
   EXPECT_FALSE(second.Header("Content-Length"));
   EXPECT_EQ(second.Header("Cookie"), "session=s1");
 
+  // Cookies the caller supplies join the stored ones in one Cookie line.
+  options.cookies = "mine=2";
+  HttpObjectFetch(options);
+  EXPECT_EQ(server.Requests()[2].CountHeaders("Cookie"), 1);
+  EXPECT_EQ(server.Requests()[2].Header("Cookie"), "session=s1; mine=2");
+
   // A call without an object of its own shares nothing with the one above.
+  options.cookies.reset();
   options.request_object = nullptr;
   HttpObjectFetch(options);
-  EXPECT_FALSE(server.Requests()[2].Header("Cookie"));
+  EXPECT_FALSE(server.Requests()[3].Header("Cookie"));
 }
 
 TEST(HttpObjectFetchTest, ProxyCredentialsGoOnlyToTheProxy) {
