@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "app/CurrentTask.h"
+#include "collect/IntegerValue.h"
 #include "collect/MainControls.h"
 #include "collect/PictureSaving.h"
-#include "collect/TextValues.h"
 #include "http/HttpFetch.h"
 #include "http/SimpleDownload.h"
 #include "platform/FileSystem.h"
@@ -42,8 +42,9 @@ std::string AlbumFolderName(std::string_view text) {
 
 void CollectAlbums(CollectContext& context) {
   WindowModel& main = context.main;
-  for (const std::string& address :
-       SplitCrLf(main.GetText(mc::kAlbumAddresses, PropertyId::Content))) {
+  const std::string addresses = main.GetText(mc::kAlbumAddresses, PropertyId::Content);
+  for (const std::string_view address_view : SplitText(addresses, "\r\n")) {
+    const std::string address(address_view);
     // The appended "end" makes the cut reach the end of the address.
     const std::string channel = TextBetween(address + "end", "?", "end");
     const int pages = IntegerValue(main.GetText(mc::kPageCount, PropertyId::Content));

@@ -1,4 +1,4 @@
-#include "collect/TextValues.h"
+#include "collect/IntegerValue.h"
 
 #include <climits>
 
@@ -18,22 +18,6 @@ int IntegerValue(std::string_view text) {
   if (value > INT_MAX) return INT_MAX;
   if (value < INT_MIN) return INT_MIN;
   return static_cast<int>(value);
-}
-
-std::vector<std::string> SplitCrLf(std::string_view text) {
-  std::vector<std::string> lines;
-  if (text.empty()) return lines;
-  size_t start = 0;
-  for (;;) {
-    size_t end = text.find("\r\n", start);
-    if (end == std::string_view::npos) {
-      lines.emplace_back(text.substr(start));
-      return lines;
-    }
-    lines.emplace_back(text.substr(start, end - start));
-    start = end + 2;
-    if (start == text.size()) return lines;
-  }
 }
 
 }  // namespace pixora

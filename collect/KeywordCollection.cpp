@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "app/CurrentTask.h"
+#include "collect/IntegerValue.h"
 #include "collect/MainControls.h"
 #include "collect/PictureSaving.h"
 #include "collect/SecondSource.h"
-#include "collect/TextValues.h"
 #include "http/HttpFetch.h"
 #include "http/SimpleDownload.h"
 #include "http/UrlEncode.h"
@@ -72,7 +72,8 @@ void CollectByKeywords(CollectContext& context) {
   }
 
   const std::string search = context.endpoints.wallpaper + "/index.php?c=WallPaper&a=search&start=";
-  for (const std::string& word : SplitCrLf(words_text)) {
+  for (const std::string_view word_view : SplitText(words_text, "\r\n")) {
+    const std::string word(word_view);
     const std::string query_word = UrlEncode(word, {.keep_marks = true, .as_utf8 = true});
     if (!CurrentTask::Pause(kStepPause)) return;
     const std::string total_answer = Fetch(search + "0&count=1&kw=" + query_word);

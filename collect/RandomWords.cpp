@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/CurrentTask.h"
+#include "collect/IntegerValue.h"
 #include "collect/MainControls.h"
-#include "collect/TextValues.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <x86intrin.h>
