@@ -117,7 +117,12 @@ void BM_HttpFetchJson(benchmark::State& state) {
     Report(state, kJsonRequests, Seconds(begin), curl);
   }
 }
-BENCHMARK(BM_HttpFetchJson)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HttpFetchJson)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 // Argument: 1 compares with `curl -0` (HTTP/1.0 like SimpleDownload, a new
 // connection per picture), 0 with plain curl (HTTP/1.1, one connection).
@@ -138,7 +143,9 @@ BENCHMARK(BM_SimpleDownloadPicture)
     ->Arg(0)
     ->Arg(1)
     ->UseManualTime()
-    ->Iterations(3)
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -24,6 +24,8 @@ std::string SimpleDownload(std::string_view address) {
   curl_easy_setopt(e, CURLOPT_URL, url->url.c_str());
   curl_easy_setopt(e, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
   curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+  // Pictures run to hundreds of KB: fewer, larger reads.
+  curl_easy_setopt(e, CURLOPT_BUFFERSIZE, 256L * 1024);
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, kTimeoutSeconds);
 
