@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <thread>
@@ -127,6 +128,7 @@ struct CollectFixtureService::State {
   std::string base;
   httplib::Server server;
   std::thread thread;
+  std::atomic<bool> listen_ended{false};
 
   void Answer(const httplib::Request& request, httplib::Response& response);
   std::string WallpaperAnswer(const httplib::Request& request);
@@ -241,7 +243,13 @@ CollectFixtureService::CollectFixtureService() : state_(std::make_shared<State>(
   const int port = state->server.bind_to_any_port("127.0.0.1");
   base_ = "http://127.0.0.1:" + std::to_string(port);
   state->base = base_;
-  state->thread = std::thread([state] { state->server.listen_after_bind(); });
+  state->thread = std::thread([state] {
+    state->server.listen_after_bind();
+    state->listen_ended = true;
+  });
+  // stop() only takes effect once the accept loop runs; a test that never
+  // asks anything would otherwise leave the loop running at the end.
+  while (!state->server.is_running() && !state->listen_ended) std::this_thread::yield();
 }
 
 CollectFixtureService::~CollectFixtureService() {
