@@ -334,6 +334,21 @@ TEST(HttpFetchTest, BadServersGiveNoAnswerOrReadFailure) {
   }
 }
 
+TEST(HttpFetchTest, TimeOutCountsSilenceNotTotalTime) {
+  RawHttpServer server([](const RawRequest&) {
+    RawReply reply{"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\n"};
+    reply.trickle = {"a", "b", "c", "d", "e"};
+    reply.gap = std::chrono::milliseconds(400);
+    return reply;
+  });
+  HttpRequestOptions options;
+  options.url = server.Url("/slow");
+  options.timeout_seconds = 1;  // well below the 2 s the whole answer takes
+  const HttpResult result = HttpFetch(options);
+  EXPECT_EQ(result.status, "200 OK");
+  EXPECT_EQ(result.text, "abcde");
+}
+
 TEST(HttpFetchTest, StopOfTheTaskAbortsAWaitingTransfer) {
   struct Case {
     std::string name;

@@ -209,6 +209,25 @@ TEST(HttpObjectFetchTest, RequestObjectKeepsConnectionAndCookies) {
   EXPECT_FALSE(server.Requests()[3].Header("Cookie"));
 }
 
+TEST(HttpObjectFetchTest, MinusOneKeepsTheObjectsTimeOuts) {
+  RawHttpServer server([](const RawRequest& request) {
+    if (request.RequestLine().starts_with("GET /quick"))
+      return RawReply{HttpAnswer("200 OK", "", "q")};
+    return RawReply{"", RawReply::Then::Stall};
+  });
+  ObjectRequestOptions options;
+  options.request_object = std::make_shared<HttpRequestObject>();
+  options.url = server.Url("/quick");
+  options.timeout_seconds = 1;
+  EXPECT_EQ(HttpObjectFetch(options).body, "q");
+  // -1 leaves the 1 s set above in force (a fresh object would wait 30 s).
+  options.url = server.Url("/silent");
+  options.timeout_seconds = -1;
+  const auto start = Clock::now();
+  EXPECT_EQ(HttpObjectFetch(options).status, 0);
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
+}
+
 TEST(HttpObjectFetchTest, ProxyCredentialsGoOnlyToTheProxy) {
   RawHttpServer server(Answer("200 OK", "", "proxied"));
   test::ForwardProxy proxy;

@@ -140,6 +140,11 @@ void RawHttpServer::Serve(Fd client, int number) {
     }
     RawReply reply = handler_(request);
     if (!WriteAll(client.get(), reply.bytes)) return;
+    for (const std::string& piece : reply.trickle) {
+      // The pause is the server's slowness under test; a stop cuts it short.
+      if (stop_.WaitRaised(static_cast<int>(reply.gap.count()))) return;
+      if (!WriteAll(client.get(), piece)) return;
+    }
     if (reply.then == RawReply::Then::Close) {
       ::shutdown(client.get(), SHUT_RDWR);
       return;

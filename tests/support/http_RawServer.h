@@ -34,6 +34,9 @@ struct RawReply {
   enum class Then { KeepOpen, Close, Stall };
   std::string bytes;
   Then then = Then::KeepOpen;
+  // Written after `bytes`, one by one, `gap` apart: a slow but living server.
+  std::vector<std::string> trickle = {};
+  std::chrono::milliseconds gap{0};
 };
 
 // "HTTP/1.1 <status>" + extra header lines (each ending in CR LF) + a

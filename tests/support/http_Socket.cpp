@@ -37,6 +37,15 @@ void StopSignal::Raise() {
   [[maybe_unused]] auto written = ::write(event_.get(), &one, sizeof one);
 }
 
+bool StopSignal::WaitRaised(int timeout_ms) const {
+  pollfd fds[1] = {{event_.get(), POLLIN, 0}};
+  int ready;
+  do {
+    ready = ::poll(fds, 1, timeout_ms);
+  } while (ready < 0 && errno == EINTR);
+  return ready != 0;
+}
+
 Fd ListenLoopback(int* port) {
   Fd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (!fd.valid()) return fd;

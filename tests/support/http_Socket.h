@@ -31,6 +31,8 @@ class StopSignal {
  public:
   StopSignal();
   void Raise();
+  // Waits up to `timeout_ms` for Raise; true when it was raised.
+  bool WaitRaised(int timeout_ms) const;
   int fd() const { return event_.get(); }
 
  private:
