@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "http/HttpFetch.h"
 #include "text/TextMarkers.h"
 
 namespace pixora {
@@ -11,20 +10,6 @@ namespace {
 char Fold(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
-char Upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string CapitalizeParts(std::string_view name) {
-  std::string out(name);
-  bool part_start = true;
-  for (char& c : out) {
-    if (part_start) c = Upper(c);
-    part_start = c == '-';
-  }
-  return out;
-}
-
 }  // namespace
 
 std::vector<std::string_view> SplitCrLf(std::string_view text) {
@@ -78,29 +63,6 @@ std::string ResponseLocation(std::string_view headers) {
     }
   }
   return location;
-}
-
-std::string NormalizeHeaderNames(std::string_view headers) {
-  std::string out;
-  for (std::string_view line : SplitCrLf(headers)) {
-    const size_t colon = line.find(':');
-    if (colon == std::string_view::npos) continue;
-    out += CapitalizeParts(line.substr(0, colon));
-    out += line.substr(colon);
-    out += "\r\n";
-  }
-  if (!out.empty()) out.resize(out.size() - 2);
-  return out;
-}
-
-std::string HeaderValue(std::string_view headers, std::string_view name) {
-  for (std::string_view line : SplitCrLf(headers)) {
-    if (!line.starts_with(name)) continue;
-    const size_t separator = line.rfind(": ");
-    if (separator == std::string_view::npos) return {};
-    return std::string(line.substr(separator + 2));
-  }
-  return {};
 }
 
 }  // namespace pixora

@@ -146,6 +146,20 @@ void ApplyConnectionOptions(CURL* e, const HttpRequestOptions& options) {
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, options.forbid_redirects ? 0L : 1L);
 }
 
+char Upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string CapitalizeParts(std::string_view name) {
+  std::string out(name);
+  bool part_start = true;
+  for (char& c : out) {
+    if (part_start) c = Upper(c);
+    part_start = c == '-';
+  }
+  return out;
+}
+
 std::string TextUpToZero(std::string_view body) {
   return std::string(body.substr(0, body.find('\0')));
 }
@@ -163,6 +177,29 @@ std::string DecodeDeclaredCharset(std::string text, std::string_view body) {
 }
 
 }  // namespace
+
+std::string NormalizeHeaderNames(std::string_view headers) {
+  std::string out;
+  for (std::string_view line : SplitCrLf(headers)) {
+    const size_t colon = line.find(':');
+    if (colon == std::string_view::npos) continue;
+    out += CapitalizeParts(line.substr(0, colon));
+    out += line.substr(colon);
+    out += "\r\n";
+  }
+  if (!out.empty()) out.resize(out.size() - 2);
+  return out;
+}
+
+std::string HeaderValue(std::string_view headers, std::string_view name) {
+  for (std::string_view line : SplitCrLf(headers)) {
+    if (!line.starts_with(name)) continue;
+    const size_t separator = line.rfind(": ");
+    if (separator == std::string_view::npos) return {};
+    return std::string(line.substr(separator + 2));
+  }
+  return {};
+}
 
 HttpResult HttpFetch(const HttpRequestOptions& options) {
   HttpResult result;
