@@ -10,6 +10,7 @@ namespace {
 char Fold(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
+
 }  // namespace
 
 std::vector<std::string_view> SplitCrLf(std::string_view text) {
