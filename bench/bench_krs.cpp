@@ -66,6 +66,7 @@ void BM_KrsExtraction(benchmark::State& state) {
   TaskClock no_pauses(kNoPauses);
   double cat_total = 0;
   double extraction_total = 0;
+  double copy_total = 0;
   for (auto _ : state) {
     std::error_code ignored;
     std::filesystem::remove_all(save, ignored);
@@ -83,12 +84,22 @@ void BM_KrsExtraction(benchmark::State& state) {
     runner.JoinAll();
     const double extraction_seconds = Seconds(begin);
 
+    // Floor of any extraction that writes its pictures: copying the written
+    // pictures once more (read them, write them into fresh files).
+    const std::string copy = temp.path() + "/copy";
+    std::filesystem::remove_all(copy, ignored);
+    begin = std::chrono::steady_clock::now();
+    if (std::system(("cp -r " + save + " " + copy).c_str()) != 0) state.SkipWithError("cp failed");
+    copy_total += Seconds(begin);
+
     state.SetIterationTime(extraction_seconds);
     cat_total += cat_seconds;
     extraction_total += extraction_seconds;
   }
   state.counters["cat_ms"] = 1000 * cat_total / static_cast<double>(state.iterations());
   state.counters["ratio_to_cat"] = extraction_total / cat_total;
+  state.counters["copy_ms"] = 1000 * copy_total / static_cast<double>(state.iterations());
+  state.counters["ratio_to_copy"] = extraction_total / copy_total;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kFiles * file.size());
 }
 // Argument: preview switch (1, as designed: every picture goes to the preview box).

@@ -1,6 +1,10 @@
 #include "collect/SingerPhotos.h"
 
-#include <string.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <cstring>
 
 #include <chrono>
 #include <string>
@@ -9,6 +13,7 @@
 #include "collect/MainControls.h"
 #include "collect/PictureSaving.h"
 #include "platform/FileSystem.h"
+#include "platform/MappedFile.h"
 #include "text/TextMarkers.h"
 
 namespace pixora {
@@ -37,6 +42,38 @@ std::vector<std::string> CacheFiles(const std::string& folder) {
   return files;
 }
 
+// Position of the next marker at or after `from`, or npos. Candidates are the
+// places where the marker's first two bytes (FF D8) stand, found 16 bytes at
+// a time; each is then checked in full. 0xFF alone is common in picture data
+// (every byte stuffing of the entropy-coded part), FF D8 almost never.
+size_t FindMarker(std::string_view data, size_t from) {
+  const char* const begin = data.data();
+  const char* const end = begin + data.size();
+  const char* p = begin + from;
+  auto is_marker = [&](const char* c) {
+    return static_cast<size_t>(end - c) >= kPictureMarker.size() &&
+           std::memcmp(c, kPictureMarker.data(), kPictureMarker.size()) == 0;
+  };
+#if defined(__SSE2__)
+  const __m128i first = _mm_set1_epi8(kPictureMarker[0]);
+  const __m128i second = _mm_set1_epi8(kPictureMarker[1]);
+  while (end - p >= 17) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    auto mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, second))));
+    for (; mask != 0; mask &= mask - 1) {
+      const char* candidate = p + __builtin_ctz(mask);
+      if (is_marker(candidate)) return static_cast<size_t>(candidate - begin);
+    }
+    p += 16;
+  }
+#endif
+  for (; static_cast<size_t>(end - p) >= kPictureMarker.size(); ++p)
+    if (is_marker(p)) return static_cast<size_t>(p - begin);
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 std::vector<std::string_view> SplitAtMarker(std::string_view data) {
@@ -44,10 +81,8 @@ std::vector<std::string_view> SplitAtMarker(std::string_view data) {
   if (data.empty()) return pieces;
   size_t start = 0;
   for (;;) {
-    const void* hit = ::memmem(data.data() + start, data.size() - start, kPictureMarker.data(),
-                               kPictureMarker.size());
-    if (!hit) break;
-    const size_t at = static_cast<size_t>(static_cast<const char*>(hit) - data.data());
+    const size_t at = FindMarker(data, start);
+    if (at == std::string_view::npos) break;
     pieces.push_back(data.substr(start, at - start));
     start = at + kPictureMarker.size();
   }
@@ -69,8 +104,8 @@ void ExtractSingerPhotos(CollectContext& context) {
   for (size_t i = 0; i < files.size(); ++i) {
     main.SetText(mc::kPhotoStatus, PropertyId::Caption, "正在解析图集：" + std::to_string(i + 1));
     if (CurrentTask::StopRequested()) return;
-    const std::string data = FileSystem::ReadFile(cache_folder + "/" + files[i]).value_or("");
-    const std::vector<std::string_view> pieces = SplitAtMarker(data);
+    const MappedFile file(cache_folder + "/" + files[i]);
+    const std::vector<std::string_view> pieces = SplitAtMarker(file.bytes());
     for (size_t m = kBigHead; m <= pieces.size(); ++m) {
       const std::string_view piece = pieces[m - 1];
       // Every piece after the first directly follows its marker in the file,
