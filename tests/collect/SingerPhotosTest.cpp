@@ -41,6 +41,22 @@ TEST(SplitAtMarker, CutsAtEveryMarker) {
   }
 }
 
+// The search looks at 16 bytes at a time: markers must be found at every
+// offset, across block edges, right at the end, and among stray FF D8 pairs.
+TEST(SplitAtMarker, FindsMarkersAtEveryOffset) {
+  for (size_t offset = 0; offset < 40; ++offset) {
+    for (size_t tail = 0; tail < 20; ++tail) {
+      std::string data =
+          std::string(offset, '\xFF') + "\xFF\xD8" + kMarker + std::string(tail, 'x');
+      data[offset / 2] = '\xD8';
+      auto pieces = SplitAtMarker(data);
+      ASSERT_EQ(pieces.size(), 2u) << offset << " " << tail;
+      EXPECT_EQ(pieces[0].size(), offset + 2) << offset << " " << tail;
+      EXPECT_EQ(pieces[1].size(), tail) << offset << " " << tail;
+    }
+  }
+}
+
 class Extraction : public ::testing::Test {
  protected:
   Extraction() {
