@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "tests/support/settings_TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "ui/MainWindowSpec.h"
 #include "ui/StartupWindowSpec.h"
 

@@ -13,11 +13,10 @@ namespace pixora {
 namespace {
 
 using testing::CollectRig;
-using testing::CollectTempFolder;
 using Names = std::vector<std::string>;
 
 TEST(SavePicture, ReplacesTheWholeFileAndLeavesNoTemporaryFiles) {
-  CollectTempFolder temp;
+  TempFolder temp{TempFolderName::Ascii};
   const std::string file = temp.path() + "/猫1.jpg";
   ASSERT_TRUE(SavePicture(file, std::string(5000, 'o')));
   ASSERT_TRUE(SavePicture(file, "new"));
@@ -30,14 +29,14 @@ TEST(SavePicture, ReplacesTheWholeFileAndLeavesNoTemporaryFiles) {
 }
 
 TEST(SavePicture, FailsWithoutTouchingAnything) {
-  CollectTempFolder temp;
+  TempFolder temp{TempFolderName::Ascii};
   EXPECT_FALSE(SavePicture("", "x"));
   EXPECT_FALSE(SavePicture(temp.path() + "/absent/1.jpg", "x"));
   EXPECT_TRUE(CollectRig::Entries(temp.path()).empty());
 }
 
 TEST(Folders, OneLevelOrTheWholeTree) {
-  CollectTempFolder temp;
+  TempFolder temp{TempFolderName::Ascii};
   EXPECT_FALSE(CreateFolder(temp.path() + "/pics/猫"));  // parent missing
   EXPECT_TRUE(CreateFolder(temp.path() + "/pics"));
   EXPECT_FALSE(CreateFolder(temp.path() + "/pics"));  // exists

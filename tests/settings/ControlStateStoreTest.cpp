@@ -4,7 +4,7 @@
 
 #include "platform/FileSystem.h"
 #include "settings/SettingsFile.h"
-#include "tests/support/settings_TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "ui/MainWindowSpec.h"
 
 namespace pixora {

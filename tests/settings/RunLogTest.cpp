@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
-#include "tests/support/settings_TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "text/CodePage.h"
 #include "text/DateTimeText.h"
 

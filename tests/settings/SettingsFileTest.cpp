@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "platform/FileSystem.h"
-#include "tests/support/settings_TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace pixora {
 namespace {

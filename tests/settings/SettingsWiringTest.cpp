@@ -7,7 +7,7 @@
 
 #include "app/Application.h"
 #include "platform/FileSystem.h"
-#include "tests/support/settings_TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "ui/MainWindowSpec.h"
 #include "ui/StartupWindowSpec.h"
 

@@ -25,16 +25,6 @@ std::tm FixedTime() {
 
 }  // namespace
 
-CollectTempFolder::CollectTempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "pixora-collect-XXXXXX").string();
-  if (::mkdtemp(pattern.data())) path_ = pattern;
-}
-
-CollectTempFolder::~CollectTempFolder() {
-  std::error_code ignored;
-  if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-}
-
 CollectRig::CollectRig()
     : endpoints(service.endpoints()),
       main(MainWindowSpec()),

@@ -18,6 +18,7 @@
 #include "app/TaskRunner.h"
 #include "collect/CollectContext.h"
 #include "platform/WallClock.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/collect_FixtureService.h"
 #include "ui/Dialogs.h"
 #include "ui/WindowModel.h"
@@ -49,20 +50,6 @@ class FixedWallClock final : public WallClock {
   std::tm now_;
 };
 
-// A fresh folder under the system's temporary folder, removed with its
-// content at the end. ASCII path, so GBK and UTF-8 forms agree.
-class CollectTempFolder {
- public:
-  CollectTempFolder();
-  ~CollectTempFolder();
-  CollectTempFolder(const CollectTempFolder&) = delete;
-  CollectTempFolder& operator=(const CollectTempFolder&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 // Pauses run this many times faster than written.
 inline constexpr double kCollectSpeedup = 1000.0;
 
@@ -76,7 +63,7 @@ struct CollectRig {
   WindowModel main;
   RecordingDialogs dialogs;
   FixedWallClock clock;
-  CollectTempFolder temp;
+  TempFolder temp{TempFolderName::Ascii};
   CollectContext context;
   TaskClock task_clock{kCollectSpeedup};
   AppGlobals globals;

@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "app/Application.h"
-#include "tests/support/settings_TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/ui/qt/ViewTestSupport.h"
 #include "ui/MainWindowSpec.h"
 #include "ui/StartupWindowSpec.h"

@@ -1,4 +1,4 @@
-#include "tests/support/settings_TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -10,12 +10,13 @@
 
 namespace pixora {
 
-TempFolder::TempFolder() {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "pixora-settings-XXXXXX").string();
+TempFolder::TempFolder(TempFolderName name) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "pixora-test-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
   root_native_ = pattern;
-  path_ = CodePage::Utf8ToGbk(root_native_) + "/程序";
+  path_ = CodePage::Utf8ToGbk(root_native_);
+  if (name == TempFolderName::Ascii) return;
+  path_ += "/程序";
   if (!FileSystem::CreateDirectory(path_)) ADD_FAILURE() << "cannot create " << root_native_;
 }
 
