@@ -1,5 +1,6 @@
 #include "app/CurrentTask.h"
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -8,6 +9,7 @@ namespace {
 
 thread_local std::shared_ptr<StopState> t_stop;
 thread_local const TaskClock* t_clock = nullptr;
+thread_local std::chrono::nanoseconds t_lateness{0};
 
 const TaskClock kRealTime;
 std::atomic<GuiPump*> g_pump{nullptr};
@@ -45,9 +47,22 @@ bool CurrentTask::Pause(std::chrono::nanoseconds duration) {
     g_pump.load()->WaitFor(scaled);
     return !StopRequested();
   }
-  if (t_stop) return t_stop->SleepFor(scaled);
-  std::this_thread::sleep_for(scaled);
-  return true;
+  // Every wake-up comes a little late (timer granularity, scheduling). Over
+  // thousands of pauses that adds up, so the lateness is taken off the next
+  // pause: the pauses of a task keep their written total, and none is cut by
+  // more than kMaxLateness.
+  constexpr std::chrono::nanoseconds kMaxLateness = std::chrono::milliseconds(2);
+  const auto wanted = std::max(scaled - t_lateness, std::chrono::nanoseconds::zero());
+  const auto begin = std::chrono::steady_clock::now();
+  bool go_on = true;
+  if (t_stop)
+    go_on = t_stop->SleepFor(wanted);
+  else
+    std::this_thread::sleep_for(wanted);
+  const auto slept = std::chrono::steady_clock::now() - begin;
+  t_lateness =
+      std::clamp(t_lateness + slept - scaled, std::chrono::nanoseconds::zero(), kMaxLateness);
+  return go_on;
 }
 
 bool CurrentTask::ProcessPending() {

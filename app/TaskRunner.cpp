@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/CurrentTask.h"
+#include "platform/ThreadTiming.h"
 
 namespace pixora {
 
@@ -21,6 +22,7 @@ TaskHandle TaskRunner::StartTask(std::function<void()> entry) {
   std::thread thread;
   try {
     thread = std::thread([entry = std::move(entry), stop, finished, clock = &clock_] {
+      ThreadTiming::WakeOnTime();
       {
         CurrentTask::Scope scope(stop, clock);
         entry();
