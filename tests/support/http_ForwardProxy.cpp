@@ -21,19 +21,12 @@ int LoopbackPort(std::string_view authority) {
 
 }  // namespace
 
-ForwardProxy::ForwardProxy() {
-  listener_ = ListenLoopback(&port_);
-  acceptor_ = std::thread([this] { AcceptLoop(); });
-}
+ForwardProxy::ForwardProxy() : listener_([this](Fd client, int) { Serve(std::move(client)); }) {}
 
-ForwardProxy::~ForwardProxy() {
-  stop_.Raise();
-  acceptor_.join();
-  for (std::thread& worker : workers_) worker.join();
-}
+ForwardProxy::~ForwardProxy() = default;
 
 std::string ForwardProxy::Address() const {
-  return "127.0.0.1:" + std::to_string(port_);
+  return "127.0.0.1:" + std::to_string(listener_.port());
 }
 
 std::vector<RawRequest> ForwardProxy::Requests() const {
@@ -41,25 +34,12 @@ std::vector<RawRequest> ForwardProxy::Requests() const {
   return requests_;
 }
 
-void ForwardProxy::AcceptLoop() {
-  while (WaitReadable(listener_.get(), stop_) == WaitResult::Ready) {
-    Fd client(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
-    if (!client.valid()) continue;
-    workers_.emplace_back([this, fd = client.Release()] { Serve(Fd(fd)); });
-  }
-}
-
 void ForwardProxy::Serve(Fd client) {
   std::string pending;
-  size_t head_end;
-  while ((head_end = pending.find("\r\n\r\n")) == std::string::npos) {
-    auto more = ReadSome(client.get(), stop_);
-    if (!more) return;
-    pending += *more;
-  }
+  auto head = ReadHead(client.get(), listener_.stop(), pending);
+  if (!head) return;
   RawRequest request;
-  request.head = pending.substr(0, head_end + 4);
-  pending.erase(0, head_end + 4);
+  request.head = std::move(*head);
   {
     std::lock_guard lock(mutex_);
     requests_.push_back(request);
@@ -97,7 +77,7 @@ void ForwardProxy::Serve(Fd client) {
 void ForwardProxy::Relay(int a, int b) {
   char buffer[16384];
   while (true) {
-    pollfd fds[3] = {{a, POLLIN, 0}, {b, POLLIN, 0}, {stop_.fd(), POLLIN, 0}};
+    pollfd fds[3] = {{a, POLLIN, 0}, {b, POLLIN, 0}, {listener_.stop().fd(), POLLIN, 0}};
     if (::poll(fds, 3, -1) < 0) return;
     if (fds[2].revents) return;
     for (int i = 0; i < 2; ++i) {

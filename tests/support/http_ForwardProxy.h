@@ -5,9 +5,9 @@
 
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "tests/support/http_LoopbackListener.h"
 #include "tests/support/http_RawServer.h"
 #include "tests/support/http_Socket.h"
 
@@ -26,17 +26,12 @@ class ForwardProxy {
   std::vector<RawRequest> Requests() const;
 
  private:
-  void AcceptLoop();
   void Serve(Fd client);
   void Relay(int a, int b);
 
-  StopSignal stop_;
-  Fd listener_;
-  int port_ = 0;
   mutable std::mutex mutex_;
   std::vector<RawRequest> requests_;
-  std::vector<std::thread> workers_;
-  std::thread acceptor_;
+  LoopbackListener listener_;
 };
 
 }  // namespace pixora::test

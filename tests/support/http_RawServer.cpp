@@ -72,19 +72,14 @@ std::string HttpAnswer(std::string_view status, std::string_view header_lines,
   return answer;
 }
 
-RawHttpServer::RawHttpServer(Handler handler) : handler_(std::move(handler)) {
-  listener_ = ListenLoopback(&port_);
-  acceptor_ = std::thread([this] { AcceptLoop(); });
-}
+RawHttpServer::RawHttpServer(Handler handler)
+    : handler_(std::move(handler)),
+      listener_([this](Fd client, int number) { Serve(std::move(client), number); }) {}
 
-RawHttpServer::~RawHttpServer() {
-  stop_.Raise();
-  acceptor_.join();
-  for (std::thread& worker : workers_) worker.join();
-}
+RawHttpServer::~RawHttpServer() = default;
 
 std::string RawHttpServer::Url(std::string_view path) const {
-  return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
+  return "http://127.0.0.1:" + std::to_string(listener_.port()) + std::string(path);
 }
 
 std::vector<RawRequest> RawHttpServer::Requests() const {
@@ -93,42 +88,24 @@ std::vector<RawRequest> RawHttpServer::Requests() const {
 }
 
 int RawHttpServer::Connections() const {
-  std::lock_guard lock(mutex_);
-  return connections_;
-}
-
-void RawHttpServer::AcceptLoop() {
-  while (WaitReadable(listener_.get(), stop_) == WaitResult::Ready) {
-    Fd client(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
-    if (!client.valid()) continue;
-    int number;
-    {
-      std::lock_guard lock(mutex_);
-      number = ++connections_;
-    }
-    workers_.emplace_back([this, fd = client.Release(), number] { Serve(Fd(fd), number); });
-  }
+  return listener_.Connections();
 }
 
 void RawHttpServer::Serve(Fd client, int number) {
   std::string pending;
+  const StopSignal& stop = listener_.stop();
   while (true) {
-    size_t head_end;
-    while ((head_end = pending.find("\r\n\r\n")) == std::string::npos) {
-      auto more = ReadSome(client.get(), stop_);
-      if (!more) return;
-      pending += *more;
-    }
+    auto head = ReadHead(client.get(), stop, pending);
+    if (!head) return;
     RawRequest request;
     request.connection = number;
-    request.head = pending.substr(0, head_end + 4);
-    pending.erase(0, head_end + 4);
+    request.head = std::move(*head);
     size_t length = 0;
     if (auto value = request.Header("Content-Length")) {
       std::from_chars(value->data(), value->data() + value->size(), length);
     }
     while (pending.size() < length) {
-      auto more = ReadSome(client.get(), stop_);
+      auto more = ReadSome(client.get(), stop);
       if (!more) return;
       pending += *more;
     }
@@ -142,7 +119,7 @@ void RawHttpServer::Serve(Fd client, int number) {
     if (!WriteAll(client.get(), reply.bytes)) return;
     for (const std::string& piece : reply.trickle) {
       // The pause is the server's slowness under test; a stop cuts it short.
-      if (stop_.WaitRaised(static_cast<int>(reply.gap.count()))) return;
+      if (stop.WaitRaised(static_cast<int>(reply.gap.count()))) return;
       if (!WriteAll(client.get(), piece)) return;
     }
     if (reply.then == RawReply::Then::Close) {
@@ -151,8 +128,8 @@ void RawHttpServer::Serve(Fd client, int number) {
     }
     if (reply.then == RawReply::Then::Stall) {
       // Hold the connection open and silent until the server goes away.
-      while (WaitReadable(client.get(), stop_) == WaitResult::Ready) {
-        if (!ReadSome(client.get(), stop_)) break;
+      while (WaitReadable(client.get(), stop) == WaitResult::Ready) {
+        if (!ReadSome(client.get(), stop)) break;
       }
       return;
     }

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/http_LoopbackListener.h"
 #include "tests/support/http_Socket.h"
 
 namespace pixora::test {
@@ -53,24 +54,18 @@ class RawHttpServer {
   RawHttpServer(const RawHttpServer&) = delete;
   RawHttpServer& operator=(const RawHttpServer&) = delete;
 
-  int Port() const { return port_; }
+  int Port() const { return listener_.port(); }
   std::string Url(std::string_view path = "/") const;
   std::vector<RawRequest> Requests() const;
   int Connections() const;
 
  private:
-  void AcceptLoop();
   void Serve(Fd client, int number);
 
   Handler handler_;
-  StopSignal stop_;
-  Fd listener_;
-  int port_ = 0;
   mutable std::mutex mutex_;
   std::vector<RawRequest> requests_;
-  int connections_ = 0;
-  std::vector<std::thread> workers_;
-  std::thread acceptor_;
+  LoopbackListener listener_;
 };
 
 }  // namespace pixora::test
