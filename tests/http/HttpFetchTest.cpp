@@ -16,6 +16,7 @@ namespace pixora {
 namespace {
 
 using test::HttpAnswer;
+using test::LinesAfterHost;
 using test::RawHttpServer;
 using test::RawReply;
 using test::RawRequest;
@@ -25,25 +26,11 @@ const std::string kDefaultUserAgent =
     "User-Agent: Mozilla/5.0 (compatible; MSIE 9.0; Windows NT 6.1; WOW64; Trident/5.0)";
 const std::string kDefaultAccept = "Accept: text/html, application/xhtml+xml, */*";
 
-RawHttpServer::Handler Answer(std::string status, std::string headers, std::string body) {
-  return [=](const RawRequest&) { return RawReply{HttpAnswer(status, headers, body)}; };
-}
-
 std::string Utf8(const char8_t* text) {
   return reinterpret_cast<const char*>(text);
 }
 
 // The header lines the server received, without the Host line.
-std::vector<std::string> LinesAfterHost(const RawRequest& request) {
-  std::vector<std::string> lines = request.HeaderLines();
-  EXPECT_FALSE(lines.empty());
-  if (!lines.empty()) {
-    EXPECT_TRUE(lines.front().starts_with("Host: 127.0.0.1:")) << lines.front();
-    lines.erase(lines.begin());
-  }
-  return lines;
-}
-
 int ClosedPort() {
   int port = 0;
   test::ListenLoopback(&port);  // closed again at once
@@ -51,7 +38,7 @@ int ClosedPort() {
 }
 
 TEST(HttpFetchTest, DefaultRequestCarriesExactlyTheDefaultHeaders) {
-  RawHttpServer server(Answer("200 OK", "", "hello"));
+  RawHttpServer server(test::AnswerAlways("200 OK", "", "hello"));
   HttpRequestOptions options;
   options.url = server.Url("/a/b?x=1#part");
   const HttpResult result = HttpFetch(options);
@@ -80,7 +67,7 @@ TEST(HttpFetchTest, RequestTargets) {
       {"/搜索?kw=猫", "GET /%E6%90%9C%E7%B4%A2?kw=%E7%8C%AB HTTP/1.1"},
   };
   for (const Case& c : cases) {
-    RawHttpServer server(Answer("200 OK", "", ""));
+    RawHttpServer server(test::AnswerAlways("200 OK", "", ""));
     HttpRequestOptions options;
     options.url = "http://127.0.0.1:" + std::to_string(server.Port()) + c.url_tail;
     EXPECT_EQ(HttpFetch(options).status, "200 OK") << c.url_tail;
@@ -111,7 +98,7 @@ TEST(HttpFetchTest, MethodTableAndBodies) {
       {5, "", "", "DELETE /m HTTP/1.1", "", false},
   };
   for (const Case& c : cases) {
-    RawHttpServer server(Answer("200 OK", "", "ok"));
+    RawHttpServer server(test::AnswerAlways("200 OK", "", "ok"));
     HttpRequestOptions options;
     options.url = server.Url("/m");
     options.method = c.method;
@@ -166,7 +153,7 @@ TEST(HttpFetchTest, HeaderTextRules) {
       {"empty value sent", "X-Empty:", "", false, true, {"X-Empty:"}},
   };
   for (const Case& c : cases) {
-    RawHttpServer server(Answer("200 OK", "", ""));
+    RawHttpServer server(test::AnswerAlways("200 OK", "", ""));
     HttpRequestOptions options;
     options.url = server.Url("/h");
     options.extra_headers = c.extra_headers;
@@ -180,7 +167,7 @@ TEST(HttpFetchTest, HeaderTextRules) {
 }
 
 TEST(HttpFetchTest, LineThatIsNotAHeaderStopsTheRequest) {
-  RawHttpServer server(Answer("200 OK", "", "x"));
+  RawHttpServer server(test::AnswerAlways("200 OK", "", "x"));
   HttpRequestOptions options;
   options.url = server.Url("/");
   options.extra_headers = "no colon here";
@@ -192,10 +179,10 @@ TEST(HttpFetchTest, LineThatIsNotAHeaderStopsTheRequest) {
 }
 
 TEST(HttpFetchTest, ResponseFieldsAndCookieMerge) {
-  RawHttpServer server(Answer("404 Not Found",
-                              "Set-Cookie: sid=abc; path=/\r\nSet-Cookie: lang=en\r\n"
-                              "location: http://127.0.0.1/next\r\n",
-                              "<html>missing</html>"));
+  RawHttpServer server(test::AnswerAlways("404 Not Found",
+                                          "Set-Cookie: sid=abc; path=/\r\nSet-Cookie: lang=en\r\n"
+                                          "location: http://127.0.0.1/next\r\n",
+                                          "<html>missing</html>"));
   HttpRequestOptions options;
   options.url = server.Url("/r");
   HttpResult result = HttpFetch(options);
@@ -261,7 +248,7 @@ TEST(HttpFetchTest, TextStopsAtZeroByteAndFollowsDeclaredCharset) {
       {std::string("ab\0cd", 5), "ab"},
   };
   for (const Case& c : cases) {
-    RawHttpServer server(Answer("200 OK", "Content-Type: text/html\r\n", c.body));
+    RawHttpServer server(test::AnswerAlways("200 OK", "Content-Type: text/html\r\n", c.body));
     HttpRequestOptions options;
     options.url = server.Url("/page");
     const HttpResult result = HttpFetch(options);
@@ -380,7 +367,7 @@ TEST(HttpFetchTest, StopOfTheTaskAbortsAWaitingTransfer) {
 }
 
 TEST(HttpFetchTest, SequentialCallsReuseTheConnection) {
-  RawHttpServer server(Answer("200 OK", "", "same"));
+  RawHttpServer server(test::AnswerAlways("200 OK", "", "same"));
   HttpRequestOptions options;
   options.url = server.Url("/one");
   for (int i = 0; i < 3; ++i) EXPECT_EQ(HttpFetch(options).text, "same");
@@ -391,7 +378,7 @@ TEST(HttpFetchTest, SequentialCallsReuseTheConnection) {
 }
 
 TEST(HttpFetchTest, BasicCredentialsForServer) {
-  RawHttpServer server(Answer("200 OK", "", ""));
+  RawHttpServer server(test::AnswerAlways("200 OK", "", ""));
   HttpRequestOptions options;
   options.url = server.Url("/auth");
   options.user_name = "user";
@@ -405,7 +392,7 @@ TEST(HttpFetchTest, BasicCredentialsForServer) {
 }
 
 TEST(HttpFetchTest, ProxyGetsAbsoluteRequestWithItsCredentials) {
-  RawHttpServer server(Answer("200 OK", "", "via proxy"));
+  RawHttpServer server(test::AnswerAlways("200 OK", "", "via proxy"));
   test::ForwardProxy proxy;
   HttpRequestOptions options;
   options.url = server.Url("/p?q=1");
@@ -423,7 +410,7 @@ TEST(HttpFetchTest, ProxyGetsAbsoluteRequestWithItsCredentials) {
 }
 
 TEST(HttpFetchTest, HttpsThroughProxyOpensATunnel) {
-  RawHttpServer server(Answer("200 OK", "", ""));  // no TLS: the handshake fails
+  RawHttpServer server(test::AnswerAlways("200 OK", "", ""));  // no TLS: the handshake fails
   test::ForwardProxy proxy;
   HttpRequestOptions options;
   options.url = "https://127.0.0.1:" + std::to_string(server.Port()) + "/secret";

@@ -15,6 +15,7 @@ namespace pixora {
 namespace {
 
 using test::HttpAnswer;
+using test::LinesAfterHost;
 using test::RawHttpServer;
 using test::RawReply;
 using test::RawRequest;
@@ -22,18 +23,8 @@ using Clock = std::chrono::steady_clock;
 
 const std::string kUserAgent = "User-Agent: Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)";
 
-RawHttpServer::Handler Answer(std::string status, std::string headers, std::string body) {
-  return [=](const RawRequest&) { return RawReply{HttpAnswer(status, headers, body)}; };
-}
-
-std::vector<std::string> LinesAfterHost(const RawRequest& request) {
-  std::vector<std::string> lines = request.HeaderLines();
-  if (!lines.empty() && lines.front().starts_with("Host: ")) lines.erase(lines.begin());
-  return lines;
-}
-
 TEST(HttpObjectFetchTest, DefaultHeadersOneByOne) {
-  RawHttpServer server(Answer("200 OK", "", "body"));
+  RawHttpServer server(test::AnswerAlways("200 OK", "", "body"));
   ObjectRequestOptions options;
   options.url = server.Url("/search?content=x");
   options.method = 12;
@@ -88,7 +79,7 @@ TEST(HttpObjectFetchTest, HeaderRules) {
        {"User-Agent: Mine", "Accept: */*", "Referer: URL", "Accept-Language: zh-cn"}},
   };
   for (const Case& c : cases) {
-    RawHttpServer server(Answer("200 OK", "", ""));
+    RawHttpServer server(test::AnswerAlways("200 OK", "", ""));
     ObjectRequestOptions options;
     options.url = server.Url("/h");
     options.method = c.method;
@@ -106,8 +97,8 @@ TEST(HttpObjectFetchTest, HeaderRules) {
 }
 
 TEST(HttpObjectFetchTest, BodyPreferenceAndStatusOfAnError) {
-  RawHttpServer server(
-      Answer("404 Not Found", "Set-Cookie: sid=9; path=/\r\nSet-Cookie: t=1\r\n", "no such page"));
+  RawHttpServer server(test::AnswerAlways(
+      "404 Not Found", "Set-Cookie: sid=9; path=/\r\nSet-Cookie: t=1\r\n", "no such page"));
   ObjectRequestOptions options;
   options.url = server.Url("/post");
   options.method = 1;
@@ -229,7 +220,7 @@ TEST(HttpObjectFetchTest, MinusOneKeepsTheObjectsTimeOuts) {
 }
 
 TEST(HttpObjectFetchTest, ProxyCredentialsGoOnlyToTheProxy) {
-  RawHttpServer server(Answer("200 OK", "", "proxied"));
+  RawHttpServer server(test::AnswerAlways("200 OK", "", "proxied"));
   test::ForwardProxy proxy;
   ObjectRequestOptions options;
   options.url = server.Url("/p");

@@ -1,5 +1,6 @@
 #include "tests/support/http_RawServer.h"
 
+#include <gtest/gtest.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -70,6 +71,21 @@ std::string HttpAnswer(std::string_view status, std::string_view header_lines,
   answer += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
   answer += body;
   return answer;
+}
+
+std::function<RawReply(const RawRequest&)> AnswerAlways(std::string status, std::string headers,
+                                                        std::string body) {
+  return [=](const RawRequest&) { return RawReply{HttpAnswer(status, headers, body)}; };
+}
+
+std::vector<std::string> LinesAfterHost(const RawRequest& request) {
+  std::vector<std::string> lines = request.HeaderLines();
+  EXPECT_FALSE(lines.empty());
+  if (!lines.empty()) {
+    EXPECT_TRUE(lines.front().starts_with("Host: 127.0.0.1:")) << lines.front();
+    lines.erase(lines.begin());
+  }
+  return lines;
 }
 
 RawHttpServer::RawHttpServer(Handler handler)

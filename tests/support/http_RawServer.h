@@ -45,6 +45,16 @@ struct RawReply {
 std::string HttpAnswer(std::string_view status, std::string_view header_lines,
                        std::string_view body);
 
+class RawHttpServer;
+
+// A handler that gives every request the same well-formed answer.
+std::function<RawReply(const RawRequest&)> AnswerAlways(std::string status, std::string headers,
+                                                        std::string body);
+
+// The header lines the server received after the Host line, which libcurl
+// always sends first (checked).
+std::vector<std::string> LinesAfterHost(const RawRequest& request);
+
 class RawHttpServer {
  public:
   using Handler = std::function<RawReply(const RawRequest&)>;
