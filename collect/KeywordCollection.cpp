@@ -83,8 +83,12 @@ void CollectByKeywords(CollectContext& context) {
 
     if (!CurrentTask::Pause(kStepPause)) return;
     // Read anew for each word, so a change during a run applies from the next word.
-    const std::string folder =
-        KeywordFolder(main.GetText(mc::kSaveFolder, PropertyId::Content), word);
+    const std::string save_folder = main.GetText(mc::kSaveFolder, PropertyId::Content);
+    const std::string folder = KeywordFolder(save_folder, word);
+    // A save folder that does not exist yet (the default one on a first run,
+    // or one just typed) is created; otherwise every picture of the run would
+    // be fetched and silently thrown away.
+    CreateFolderTree(save_folder);
     CreateFolder(folder);
     if (!CurrentTask::Pause(kStepPause)) return;
 

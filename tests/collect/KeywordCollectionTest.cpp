@@ -181,15 +181,29 @@ TEST(KeywordCollection, SaveFolderIsReadAnewForEachWord) {
   EXPECT_EQ(CollectRig::Entries(other), Names{"狗"});
 }
 
-TEST(KeywordCollection, MissingSaveFolderSavesNothingAndGoesOn) {
+TEST(KeywordCollection, MissingSaveFolderIsCreatedWithItsParents) {
+  CollectRig rig;
+  rig.service.AddPicture("/p/1.jpg", CollectJpeg(20000, 1));
+  rig.service.SetWallpaperMatches("猫", {"/p/1.jpg"});
+  const std::string save = rig.temp.path() + "/absent/图片";
+  rig.SetText("编辑框_目录", save);
+  rig.SetText(kWords, "猫");
+  rig.ClickAndFinish(kButton);
+  EXPECT_EQ(CollectRig::Entries(save + "/猫"), Names{"猫1.jpg"});
+}
+
+TEST(KeywordCollection, UncreatableSaveFolderSavesNothingAndGoesOn) {
   CollectRig rig;
   rig.service.AddPicture("/p/1.jpg", CollectJpeg(20000, 1));
   rig.service.SetWallpaperMatches("猫", {"/p/1.jpg"});
   rig.service.SetWallpaperMatches("狗", {"/p/1.jpg"});
-  rig.SetText("编辑框_目录", rig.temp.path() + "/absent");
+  // A file stands where the save folder should be.
+  const std::string blocked = rig.temp.path() + "/file";
+  FileSystem::WriteFileAtomic(blocked, "x");
+  rig.SetText("编辑框_目录", blocked);
   rig.SetText(kWords, "猫\r\n狗");
   rig.ClickAndFinish(kButton);
-  EXPECT_FALSE(FileSystem::Exists(rig.temp.path() + "/absent"));
+  EXPECT_EQ(FileSystem::ReadFile(blocked).value_or(""), "x");
   EXPECT_EQ(rig.Text(kStatus), "采集：狗1/1");
 }
 
