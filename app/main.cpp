@@ -15,8 +15,8 @@
 #include "platform/WallClock.h"
 #include "settings/ControlStateStore.h"
 #include "settings/RunLog.h"
-#include "ui/MainWindowSpec.h"
-#include "ui/StartupWindowSpec.h"
+#include "ui/MainWindowDesign.h"
+#include "ui/StartupWindowDesign.h"
 #include "ui/WindowModel.h"
 #include "ui/qt/QtDialogs.h"
 #include "ui/qt/QtGuiPump.h"
@@ -40,8 +40,8 @@ int main(int argc, char** argv) {
   const std::string program_dir = ProgramDirectory();
   const Endpoints endpoints = Endpoints::Load(program_dir + "/data/endpoints.ini");
 
-  WindowModel startup_window(StartupWindowSpec());
-  WindowModel main_window(MainWindowSpec());
+  WindowModel startup_window(StartupWindowDesign());
+  WindowModel main_window(MainWindowDesign());
 
   QtGuiPump pump;
   CurrentTask::SetGuiPump(&pump);

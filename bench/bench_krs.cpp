@@ -15,7 +15,7 @@
 #include "collect/SingerPhotos.h"
 #include "platform/FileSystem.h"
 #include "platform/WallClock.h"
-#include "ui/MainWindowSpec.h"
+#include "ui/MainWindowDesign.h"
 
 namespace pixora::bench {
 namespace {
@@ -74,7 +74,7 @@ void BM_KrsExtraction(benchmark::State& state) {
     if (std::system(cat.c_str()) != 0) state.SkipWithError("cat failed");
     const double cat_seconds = Seconds(begin);
 
-    WindowModel main(MainWindowSpec());
+    WindowModel main(MainWindowDesign());
     main.SetText("编辑框_目录", PropertyId::Content, save);
     main.SetBool("选择框_预览图片", PropertyId::Checked, state.range(0) != 0);
     CollectContext context{main, endpoints, dialogs, clock, temp.path(), temp.path() + "/config"};

@@ -13,7 +13,7 @@
 #include "bench/bench_collect_support.h"
 #include "collect/KeywordCollection.h"
 #include "platform/WallClock.h"
-#include "ui/MainWindowSpec.h"
+#include "ui/MainWindowDesign.h"
 
 namespace pixora::bench {
 namespace {
@@ -42,7 +42,7 @@ void BM_KeywordPipeline(benchmark::State& state) {
   SystemWallClock clock;
   for (auto _ : state) {
     TempFolder temp;
-    WindowModel main(MainWindowSpec());
+    WindowModel main(MainWindowDesign());
     main.SetText("编辑框_目录", PropertyId::Content, temp.path());
     main.SetText("编辑框_搜索词", PropertyId::Content, "wallpaper");
     CollectContext context{main, endpoints, dialogs, clock, temp.path(), temp.path()};

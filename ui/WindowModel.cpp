@@ -4,14 +4,14 @@
 
 namespace pixora {
 
-WindowModel::WindowModel(WindowSpec spec) : spec_(std::move(spec)) {
+WindowModel::WindowModel(WindowDesign design) : design_(std::move(design)) {
   Initialise();
 }
 
 void WindowModel::Initialise() {
-  values_[{kSelf, PropertyId::Title, 0}] = spec_.title;
+  values_[{kSelf, PropertyId::Title, 0}] = design_.title;
   values_[{kSelf, PropertyId::Visible, 0}] = true;
-  for (const ControlSpec& c : spec_.controls) {
+  for (const ControlDesign& c : design_.controls) {
     values_[{c.name, PropertyId::Visible, 0}] = c.visible;
     values_[{c.name, PropertyId::Enabled, 0}] = c.enabled;
     switch (c.kind) {
@@ -43,14 +43,14 @@ void WindowModel::Initialise() {
   }
 }
 
-const ControlSpec* WindowModel::Find(const ControlName& name) const {
-  for (const ControlSpec& c : spec_.controls)
+const ControlDesign* WindowModel::Find(const ControlName& name) const {
+  for (const ControlDesign& c : design_.controls)
     if (c.name == name) return &c;
   return nullptr;
 }
 
 ControlRef WindowModel::Ref(const ControlName& name) const {
-  const ControlSpec* c = Find(name);
+  const ControlDesign* c = Find(name);
   return {const_cast<WindowModel*>(this), name, c ? c->kind : ControlKind::Window};
 }
 
@@ -119,7 +119,7 @@ void WindowModel::SetInt(const ControlName& name, PropertyId id, int value) {
 
 std::vector<ControlRef> WindowModel::Enumerate(ControlKind kind) const {
   std::vector<ControlRef> out;
-  for (const ControlSpec& c : spec_.controls)
+  for (const ControlDesign& c : design_.controls)
     if (c.kind == kind) out.push_back({const_cast<WindowModel*>(this), c.name, c.kind});
   return out;
 }

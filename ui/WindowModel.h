@@ -11,8 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "ui/ControlDesign.h"
 #include "ui/ControlKind.h"
-#include "ui/ControlSpec.h"
 
 namespace pixora {
 
@@ -33,12 +33,12 @@ class WindowModel {
   // being-destroyed events).
   static inline const ControlName kSelf{};
 
-  explicit WindowModel(WindowSpec spec);
+  explicit WindowModel(WindowDesign design);
   WindowModel(const WindowModel&) = delete;
   WindowModel& operator=(const WindowModel&) = delete;
 
-  const WindowSpec& spec() const { return spec_; }
-  const ControlSpec* Find(const ControlName& name) const;
+  const WindowDesign& design() const { return design_; }
+  const ControlDesign* Find(const ControlName& name) const;
   ControlRef Ref(const ControlName& name) const;
 
   PropertyValue Get(const ControlName& name, Property property) const;
@@ -74,7 +74,7 @@ class WindowModel {
   void Initialise();
   void Notify(const ControlName& name, Property property);
 
-  WindowSpec spec_;
+  WindowDesign design_;
   mutable std::mutex mutex_;
   std::map<Key, PropertyValue> values_;
   std::map<int, Listener> listeners_;

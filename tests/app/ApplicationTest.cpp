@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "tests/support/TempFolder.h"
-#include "ui/MainWindowSpec.h"
-#include "ui/StartupWindowSpec.h"
+#include "ui/MainWindowDesign.h"
+#include "ui/StartupWindowDesign.h"
 
 namespace pixora {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 class FakeWindows : public WindowSystem {
  public:
   void Show(WindowModel& window) override {
-    shown.push_back(window.spec().name);
+    shown.push_back(window.design().name);
     window.SetBool(WindowModel::kSelf, PropertyId::Visible, true);
     window.Raise(WindowModel::kSelf, ControlEvent::Created);
   }
@@ -54,8 +54,8 @@ class ApplicationTest : public testing::Test {
   }
   void Tick() { startup_.Raise("时钟1", ControlEvent::Tick); }
 
-  WindowModel startup_{StartupWindowSpec()};
-  WindowModel main_{MainWindowSpec()};
+  WindowModel startup_{StartupWindowDesign()};
+  WindowModel main_{MainWindowDesign()};
   FakeWindows windows_;
   FakeShell shell_;
   TaskClock clock_;
@@ -117,7 +117,7 @@ TEST_F(ApplicationTest, StartupWindowButtons) {
 
 TEST_F(ApplicationTest, ClosingEitherWindowEndsTheProcess) {
   for (WindowModel* window : {&main_, &startup_}) {
-    SCOPED_TRACE(window->spec().name);
+    SCOPED_TRACE(window->design().name);
     shell_.ended = 0;
     Make();
     Tick();

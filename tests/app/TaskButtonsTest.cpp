@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "app/CurrentTask.h"
-#include "ui/MainWindowSpec.h"
+#include "ui/MainWindowDesign.h"
 
 namespace pixora {
 namespace {
@@ -24,7 +24,7 @@ class TaskButtonsTest : public testing::Test {
     buttons_->Bind();
   }
 
-  WindowModel window_{MainWindowSpec()};
+  WindowModel window_{MainWindowDesign()};
   TaskClock clock_;
   TaskRunner runner_{clock_};
   AppGlobals globals_;

@@ -7,7 +7,7 @@
 #include "platform/FileSystem.h"
 #include "tests/support/collect_TestRig.h"
 #include "text/CodePage.h"
-#include "ui/MainWindowSpec.h"
+#include "ui/MainWindowDesign.h"
 
 namespace pixora {
 namespace {
@@ -46,7 +46,7 @@ TEST(Folders, OneLevelOrTheWholeTree) {
 }
 
 TEST(ShowPreview, FollowsTheSwitchAtTheMomentOfTheCall) {
-  WindowModel main(MainWindowSpec());
+  WindowModel main(MainWindowDesign());
   ShowPreview(main, "first");
   EXPECT_EQ(main.GetText("图片框1", PropertyId::Picture), "first");  // ticked by design
   main.SetBool("选择框_预览图片", PropertyId::Checked, false);

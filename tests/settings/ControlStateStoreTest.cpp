@@ -5,16 +5,16 @@
 #include "platform/FileSystem.h"
 #include "settings/SettingsFile.h"
 #include "tests/support/TempFolder.h"
-#include "ui/MainWindowSpec.h"
+#include "ui/MainWindowDesign.h"
 
 namespace pixora {
 namespace {
 
 // Two edit boxes (one hidden and disabled), a label and four check boxes.
-WindowSpec SmallWindow() {
-  WindowSpec spec;
-  spec.name = "small";
-  spec.controls = {
+WindowDesign SmallWindow() {
+  WindowDesign design;
+  design.name = "small";
+  design.controls = {
       {.name = "编辑框_一", .kind = ControlKind::EditBox, .caption = "design one"},
       {.name = "标签1", .kind = ControlKind::Label, .caption = "not saved"},
       {.name = "编辑框_二",
@@ -27,7 +27,7 @@ WindowSpec SmallWindow() {
       {.name = "选择框_丙", .kind = ControlKind::CheckBox, .checked = false},
       {.name = "选择框_丁", .kind = ControlKind::CheckBox, .checked = true},
   };
-  return spec;
+  return design;
 }
 
 TEST(ControlStateStore, EditBoxContentSurvivesARestart) {
@@ -65,12 +65,12 @@ TEST(ControlStateStore, EmptiedBoxShowsItsDesignContentAgain) {
   TempFolder folder;
   const ControlStateStore store(folder.path());
   std::string path;
-  WindowModel before(MainWindowSpec());
+  WindowModel before(MainWindowDesign());
   before.SetText("编辑框_关键词个数", PropertyId::Content, "");
   before.SetText("编辑框_搜索词", PropertyId::Content, "猫\r\n狗");
   store.SaveEditBoxState(before, path);
 
-  WindowModel after(MainWindowSpec());
+  WindowModel after(MainWindowDesign());
   store.RestoreEditBoxState(after, path);
   EXPECT_EQ(after.GetText("编辑框_关键词个数", PropertyId::Content), "300");
   EXPECT_EQ(after.GetText("编辑框_搜索词", PropertyId::Content), "猫\r\n狗");

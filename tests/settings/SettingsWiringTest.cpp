@@ -8,8 +8,8 @@
 #include "app/Application.h"
 #include "platform/FileSystem.h"
 #include "tests/support/TempFolder.h"
-#include "ui/MainWindowSpec.h"
-#include "ui/StartupWindowSpec.h"
+#include "ui/MainWindowDesign.h"
+#include "ui/StartupWindowDesign.h"
 
 namespace pixora {
 namespace {
@@ -62,8 +62,8 @@ class ProgramRun {
     startup.Raise("时钟1", ControlEvent::Tick);
   }
 
-  WindowModel startup{StartupWindowSpec()};
-  WindowModel main{MainWindowSpec()};
+  WindowModel startup{StartupWindowDesign()};
+  WindowModel main{MainWindowDesign()};
   CountingShell shell;
 
  private:

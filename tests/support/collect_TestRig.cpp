@@ -7,7 +7,7 @@
 
 #include "collect/CollectionTaskFactory.h"
 #include "platform/FileSystem.h"
-#include "ui/MainWindowSpec.h"
+#include "ui/MainWindowDesign.h"
 
 namespace pixora::testing {
 namespace {
@@ -27,7 +27,7 @@ std::tm FixedTime() {
 
 CollectRig::CollectRig()
     : endpoints(service.endpoints()),
-      main(MainWindowSpec()),
+      main(MainWindowDesign()),
       clock(FixedTime()),
       context{main, endpoints, dialogs, clock, temp.path() + "/program", temp.path() + "/config"},
       buttons(main, runner, globals, MakeCollectionTasks(context)) {
@@ -44,7 +44,7 @@ CollectRig::~CollectRig() {
 }
 
 void CollectRig::SetText(const ControlName& name, std::string text) {
-  const ControlSpec* control = main.Find(name);
+  const ControlDesign* control = main.Find(name);
   const PropertyId id =
       control && control->kind == ControlKind::EditBox ? PropertyId::Content : PropertyId::Caption;
   main.SetText(name, id, std::move(text));

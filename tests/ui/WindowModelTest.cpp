@@ -9,16 +9,16 @@
 namespace pixora {
 namespace {
 
-WindowSpec SmallWindow() {
-  WindowSpec spec;
-  spec.name = "test";
-  spec.controls = {
+WindowDesign SmallWindow() {
+  WindowDesign design;
+  design.name = "test";
+  design.controls = {
       {.name = "编辑框_a", .kind = ControlKind::EditBox, .caption = "300"},
       {.name = "标签1", .kind = ControlKind::Label, .caption = "个"},
       {.name = "编辑框_b", .kind = ControlKind::EditBox},
       {.name = "选择框_c", .kind = ControlKind::CheckBox, .checked = true},
   };
-  return spec;
+  return design;
 }
 
 TEST(WindowModel, StartsFromDesignStateAndEnumeratesInUnitOrder) {

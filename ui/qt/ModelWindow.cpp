@@ -52,12 +52,12 @@ std::string FromDisplay(const QString& text) {
   return FromQString(crlf);
 }
 
-void ApplyFont(QWidget* widget, const FontSpec& spec) {
-  if (spec.height <= 0 && spec.face.empty()) return;
+void ApplyFont(QWidget* widget, const FontDesign& design) {
+  if (design.height <= 0 && design.face.empty()) return;
   QFont font = widget->font();
-  if (!spec.face.empty()) font.setFamilies({ToQString(spec.face), font.family()});
-  if (spec.height > 0) font.setPixelSize(spec.height);
-  font.setBold(spec.bold);
+  if (!design.face.empty()) font.setFamilies({ToQString(design.face), font.family()});
+  if (design.height > 0) font.setPixelSize(design.height);
+  font.setBold(design.bold);
   widget->setFont(font);
 }
 
@@ -141,26 +141,26 @@ class ModelWindow::Bridge {
 
 ModelWindow::ModelWindow(WindowModel& model)
     : QWidget(nullptr), model_(model), bridge_(std::make_shared<Bridge>(this)) {
-  const WindowSpec& spec = model_.spec();
-  setObjectName(QString::fromLatin1(spec.name.c_str()));
-  if (spec.resizable)
-    resize(ClientSize(spec));
+  const WindowDesign& design = model_.design();
+  setObjectName(QString::fromLatin1(design.name.c_str()));
+  if (design.resizable)
+    resize(ClientSize(design));
   else
-    setFixedSize(ClientSize(spec));
-  move(spec.left, spec.top);
-  if (spec.has_background) {
+    setFixedSize(ClientSize(design));
+  move(design.left, design.top);
+  if (design.has_background) {
     QPalette p = palette();
-    p.setColor(QPalette::Window, ToQColor(spec.background));
+    p.setColor(QPalette::Window, ToQColor(design.background));
     setPalette(p);
     setAutoFillBackground(true);
   }
-  for (const ControlSpec& c : spec.controls) {
+  for (const ControlDesign& c : design.controls) {
     if (c.kind == ControlKind::Timer)
       MakeTimer(c);
     else
       Create(c.name);
   }
-  for (const ControlSpec& c : spec.controls) LoadDesignPicture(c);
+  for (const ControlDesign& c : design.controls) LoadDesignPicture(c);
   ApplyAll();
   subscription_ = model_.Subscribe([bridge = bridge_](const ControlName& name, Property property) {
     bridge->Changed(name, property);
@@ -172,8 +172,8 @@ ModelWindow::~ModelWindow() {
   bridge_->Detach();
 }
 
-QSize ModelWindow::ClientSize(const WindowSpec& spec) {
-  return QSize(spec.width - kFrameWidth, spec.height - kFrameHeight);
+QSize ModelWindow::ClientSize(const WindowDesign& design) {
+  return QSize(design.width - kFrameWidth, design.height - kFrameHeight);
 }
 
 QWidget* ModelWindow::Control(const ControlName& name) const {
@@ -183,14 +183,14 @@ QWidget* ModelWindow::Control(const ControlName& name) const {
 
 QWidget* ModelWindow::Create(const ControlName& name) {
   if (QWidget* existing = Control(name)) return existing;
-  const ControlSpec* spec = model_.Find(name);
-  if (!spec || spec->kind == ControlKind::Timer) return nullptr;
+  const ControlDesign* design = model_.Find(name);
+  if (!design || design->kind == ControlKind::Timer) return nullptr;
   QWidget* parent = this;
   QPoint origin;  // where the design's coordinates start, in the parent
-  if (!spec->container.empty()) {
-    QWidget* container = Create(spec->container);
+  if (!design->container.empty()) {
+    QWidget* container = Create(design->container);
     if (auto* tabs = qobject_cast<QTabWidget*>(container)) {
-      if (QWidget* page = tabs->widget(spec->page)) {
+      if (QWidget* page = tabs->widget(design->page)) {
         parent = page;
         origin = PageOrigin(tabs);
       }
@@ -198,46 +198,46 @@ QWidget* ModelWindow::Create(const ControlName& name) {
       parent = container;
     }
   }
-  QWidget* widget = MakeWidget(*spec, parent);
-  widget->setObjectName(ToQString(spec->name));
-  if (spec->kind == ControlKind::StatusBar) {
+  QWidget* widget = MakeWidget(*design, parent);
+  widget->setObjectName(ToQString(design->name));
+  if (design->kind == ControlKind::StatusBar) {
     // Status bars dock along the bottom of the window over its whole width.
     widget->setGeometry(0, height() - kStatusBarHeight, width(), kStatusBarHeight);
   } else {
     // A few pixels that would fall under the tab bar are given up rather
     // than hiding the top of the control.
-    widget->setGeometry(std::max(0, spec->left - origin.x()), std::max(0, spec->top - origin.y()),
-                        spec->width, spec->height);
+    widget->setGeometry(std::max(0, design->left - origin.x()),
+                        std::max(0, design->top - origin.y()), design->width, design->height);
   }
-  ApplyFont(widget, spec->font);
+  ApplyFont(widget, design->font);
   if (auto* label = qobject_cast<QLabel*>(widget)) {
     // Wrapping where two lines fit, as static text does; a one-line label
     // too narrow for its text clips it instead of pushing it out of sight.
-    label->setWordWrap(spec->height >= 2 * QFontMetrics(label->font()).height() ||
-                       spec->caption.find('\n') != std::string::npos);
+    label->setWordWrap(design->height >= 2 * QFontMetrics(label->font()).height() ||
+                       design->caption.find('\n') != std::string::npos);
   }
-  if (!spec->tooltip.empty()) widget->setToolTip(ToQString(spec->tooltip));
-  widget->setFocusPolicy(spec->tab_stop ? Qt::StrongFocus : Qt::NoFocus);
-  widgets_[spec->name] = widget;
+  if (!design->tooltip.empty()) widget->setToolTip(ToQString(design->tooltip));
+  widget->setFocusPolicy(design->tab_stop ? Qt::StrongFocus : Qt::NoFocus);
+  widgets_[design->name] = widget;
   return widget;
 }
 
-QWidget* ModelWindow::MakeWidget(const ControlSpec& spec, QWidget* parent) {
-  const ControlName name = spec.name;
-  switch (spec.kind) {
+QWidget* ModelWindow::MakeWidget(const ControlDesign& design, QWidget* parent) {
+  const ControlName name = design.name;
+  switch (design.kind) {
     case ControlKind::Label:
     case ControlKind::TransparentLabel: {
       auto* label = new QLabel(parent);
       label->setTextFormat(Qt::PlainText);  // texts from the network stay text
       label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
       QPalette p = label->palette();
-      if (spec.has_text_colour) p.setColor(QPalette::WindowText, ToQColor(spec.text_colour));
-      if (spec.kind == ControlKind::Label && spec.has_background) {
-        p.setColor(QPalette::Window, ToQColor(spec.background));
+      if (design.has_text_colour) p.setColor(QPalette::WindowText, ToQColor(design.text_colour));
+      if (design.kind == ControlKind::Label && design.has_background) {
+        p.setColor(QPalette::Window, ToQColor(design.background));
         label->setAutoFillBackground(true);
       }
       label->setPalette(p);
-      if (spec.kind == ControlKind::TransparentLabel)
+      if (design.kind == ControlKind::TransparentLabel)
         label->setAttribute(Qt::WA_TranslucentBackground);
       return label;
     }
@@ -249,15 +249,15 @@ QWidget* ModelWindow::MakeWidget(const ControlSpec& spec, QWidget* parent) {
     }
     case ControlKind::PictureButton: {
       QPixmap picture;
-      if (!spec.picture_resource.empty())
-        picture.load(QStringLiteral(":/pictures/") + QString::fromLatin1(spec.picture_resource));
-      auto* button = new PictureButton(picture, spec.picture_layout, parent);
+      if (!design.picture_resource.empty())
+        picture.load(QStringLiteral(":/pictures/") + QString::fromLatin1(design.picture_resource));
+      auto* button = new PictureButton(picture, design.picture_layout, parent);
       connect(button, &PictureButton::clicked, this,
               [this, name] { model_.Raise(name, ControlEvent::Clicked); });
       return button;
     }
     case ControlKind::EditBox:
-      return MakeEditBox(spec, parent);
+      return MakeEditBox(design, parent);
     case ControlKind::CheckBox: {
       auto* box = new QCheckBox(parent);
       connect(box, &QCheckBox::clicked, this, [this, name](bool checked) {
@@ -270,7 +270,7 @@ QWidget* ModelWindow::MakeWidget(const ControlSpec& spec, QWidget* parent) {
       return new QGroupBox(parent);
     case ControlKind::TabControl: {
       auto* tabs = new QTabWidget(parent);
-      for (const std::string& page : spec.pages) {
+      for (const std::string& page : design.pages) {
         auto* page_widget = new QWidget;
         page_widget->setAutoFillBackground(true);
         tabs->addTab(page_widget, ToQString(page));
@@ -281,9 +281,9 @@ QWidget* ModelWindow::MakeWidget(const ControlSpec& spec, QWidget* parent) {
     }
     case ControlKind::PictureBox: {
       auto* box = new PictureBoxWidget(parent);
-      if (spec.has_background) {
+      if (design.has_background) {
         QPalette p = box->palette();
-        p.setColor(QPalette::Window, ToQColor(spec.background));
+        p.setColor(QPalette::Window, ToQColor(design.background));
         box->setPalette(p);
         box->setAutoFillBackground(true);
       }
@@ -292,7 +292,7 @@ QWidget* ModelWindow::MakeWidget(const ControlSpec& spec, QWidget* parent) {
       return box;
     }
     case ControlKind::StatusBar:
-      return new StatusBarWidget(spec.part_widths, parent);
+      return new StatusBarWidget(design.part_widths, parent);
     case ControlKind::Window:
     case ControlKind::Timer:
       break;
@@ -300,9 +300,9 @@ QWidget* ModelWindow::MakeWidget(const ControlSpec& spec, QWidget* parent) {
   return new QWidget(parent);
 }
 
-QWidget* ModelWindow::MakeEditBox(const ControlSpec& spec, QWidget* parent) {
-  const ControlName name = spec.name;
-  if (spec.lines == EditLines::Multi) {
+QWidget* ModelWindow::MakeEditBox(const ControlDesign& design, QWidget* parent) {
+  const ControlName name = design.name;
+  if (design.lines == EditLines::Multi) {
     auto* edit = new QPlainTextEdit(parent);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -313,11 +313,11 @@ QWidget* ModelWindow::MakeEditBox(const ControlSpec& spec, QWidget* parent) {
     return edit;
   }
   auto* edit = new QLineEdit(parent);
-  if (spec.align == TextAlign::Center) edit->setAlignment(Qt::AlignCenter);
+  if (design.align == TextAlign::Center) edit->setAlignment(Qt::AlignCenter);
   connect(edit, &QLineEdit::textEdited, this, [this, name](const QString& text) {
     UserWrote(name, {PropertyId::Content}, FromQString(text));
   });
-  if (spec.integer_input) {
+  if (design.integer_input) {
     edit->installEventFilter(new IntegerEditFilter(edit, [this, name](const QString& text) {
       UserWrote(name, {PropertyId::Content}, FromQString(text));
     }));
@@ -325,20 +325,20 @@ QWidget* ModelWindow::MakeEditBox(const ControlSpec& spec, QWidget* parent) {
   return edit;
 }
 
-void ModelWindow::MakeTimer(const ControlSpec& spec) {
+void ModelWindow::MakeTimer(const ControlDesign& design) {
   auto* timer = new QTimer(this);
-  const ControlName name = spec.name;
+  const ControlName name = design.name;
   connect(timer, &QTimer::timeout, this, [this, name] { model_.Raise(name, ControlEvent::Tick); });
   timers_[name] = timer;
 }
 
-void ModelWindow::LoadDesignPicture(const ControlSpec& spec) {
-  if (spec.kind != ControlKind::PictureBox || spec.picture_resource.empty()) return;
-  if (!model_.GetText(spec.name, PropertyId::Picture).empty()) return;
-  QFile file(QStringLiteral(":/pictures/") + QString::fromLatin1(spec.picture_resource));
+void ModelWindow::LoadDesignPicture(const ControlDesign& design) {
+  if (design.kind != ControlKind::PictureBox || design.picture_resource.empty()) return;
+  if (!model_.GetText(design.name, PropertyId::Picture).empty()) return;
+  QFile file(QStringLiteral(":/pictures/") + QString::fromLatin1(design.picture_resource));
   if (!file.open(QIODevice::ReadOnly)) return;
   const QByteArray bytes = file.readAll();
-  model_.SetText(spec.name, PropertyId::Picture, std::string(bytes.constData(), bytes.size()));
+  model_.SetText(design.name, PropertyId::Picture, std::string(bytes.constData(), bytes.size()));
 }
 
 void ModelWindow::UserWrote(const ControlName& name, Property property, PropertyValue value) {
@@ -349,7 +349,7 @@ void ModelWindow::UserWrote(const ControlName& name, Property property, Property
 
 void ModelWindow::ApplyAll() {
   Apply(WindowModel::kSelf, {PropertyId::Title});
-  for (const ControlSpec& c : model_.spec().controls) {
+  for (const ControlDesign& c : model_.design().controls) {
     for (PropertyId id :
          {PropertyId::Visible, PropertyId::Enabled, PropertyId::Caption, PropertyId::Content,
           PropertyId::Checked, PropertyId::Picture, PropertyId::CurrentPage, PropertyId::Interval})
@@ -376,8 +376,8 @@ void ModelWindow::Apply(const ControlName& name, Property property) {
     // A window is first shown by the window system (Open); after that the
     // model shows and hides it.
     if (property.id == PropertyId::Visible && opened_) setVisible(AsBool(v));
-  } else if (const ControlSpec* spec = model_.Find(name)) {
-    if (spec->kind == ControlKind::Timer) {
+  } else if (const ControlDesign* design = model_.Find(name)) {
+    if (design->kind == ControlKind::Timer) {
       if (property.id == PropertyId::Interval) {
         QTimer* timer = timers_[name];
         const int interval = model_.GetInt(name, PropertyId::Interval);
@@ -387,14 +387,14 @@ void ModelWindow::Apply(const ControlName& name, Property property) {
           timer->stop();
       }
     } else if (QWidget* widget = Control(name)) {
-      ApplyToWidget(*spec, widget, property);
+      ApplyToWidget(*design, widget, property);
     }
   }
   applying_ = was_applying;
 }
 
-void ModelWindow::ApplyToWidget(const ControlSpec& spec, QWidget* widget, Property property) {
-  const PropertyValue v = model_.Get(spec.name, property);
+void ModelWindow::ApplyToWidget(const ControlDesign& design, QWidget* widget, Property property) {
+  const PropertyValue v = model_.Get(design.name, property);
   switch (property.id) {
     case PropertyId::Visible:
       widget->setVisible(AsBool(v));

@@ -30,7 +30,7 @@ class ModelWindow : public QWidget {
 
   // Outer size of a design window minus the frame it was designed with: the
   // client area that holds the controls.
-  static QSize ClientSize(const WindowSpec& spec);
+  static QSize ClientSize(const WindowDesign& design);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -39,14 +39,14 @@ class ModelWindow : public QWidget {
   class Bridge;
 
   QWidget* Create(const ControlName& name);
-  QWidget* MakeWidget(const ControlSpec& spec, QWidget* parent);
-  QWidget* MakeEditBox(const ControlSpec& spec, QWidget* parent);
-  void MakeTimer(const ControlSpec& spec);
-  void LoadDesignPicture(const ControlSpec& spec);
+  QWidget* MakeWidget(const ControlDesign& design, QWidget* parent);
+  QWidget* MakeEditBox(const ControlDesign& design, QWidget* parent);
+  void MakeTimer(const ControlDesign& design);
+  void LoadDesignPicture(const ControlDesign& design);
   void ApplyAll();
   void Flush();
   void Apply(const ControlName& name, Property property);
-  void ApplyToWidget(const ControlSpec& spec, QWidget* widget, Property property);
+  void ApplyToWidget(const ControlDesign& design, QWidget* widget, Property property);
   void UserWrote(const ControlName& name, Property property, PropertyValue value);
 
   WindowModel& model_;

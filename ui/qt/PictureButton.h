@@ -5,7 +5,7 @@
 #include <QAbstractButton>
 #include <QPixmap>
 
-#include "ui/ControlSpec.h"
+#include "ui/ControlDesign.h"
 
 namespace pixora {
 

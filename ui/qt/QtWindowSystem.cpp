@@ -15,8 +15,8 @@ void QtWindowSystem::Show(WindowModel& window) {
   const bool created = !slot;
   if (created) {
     slot = std::make_unique<ModelWindow>(window);
-    if (!window.spec().class_name.empty())
-      X11WindowClass::Set(*slot, QString::fromLatin1(window.spec().class_name.c_str()));
+    if (!window.design().class_name.empty())
+      X11WindowClass::Set(*slot, QString::fromLatin1(window.design().class_name.c_str()));
     window.Raise(WindowModel::kSelf, ControlEvent::Created);
   }
   window.SetBool(WindowModel::kSelf, PropertyId::Visible, true);

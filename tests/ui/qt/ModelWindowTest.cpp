@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "tests/ui/qt/ViewTestSupport.h"
-#include "ui/MainWindowSpec.h"
-#include "ui/StartupWindowSpec.h"
+#include "ui/MainWindowDesign.h"
+#include "ui/StartupWindowDesign.h"
 #include "ui/qt/QtText.h"
 #include "ui/qt/StatusBarWidget.h"
 
@@ -30,12 +30,12 @@ W* Widget(ModelWindow& window, const char* name) {
 }
 
 TEST(ModelWindow, BuildsEveryControlWithItsDesignGeometry) {
-  WindowModel model(MainWindowSpec());
+  WindowModel model(MainWindowDesign());
   ModelWindow window(model);
   EXPECT_EQ(window.size(), QSize(840, 494));  // 846 x 522 with the frame
   EXPECT_EQ(window.minimumSize(), window.maximumSize());
   EXPECT_EQ(window.pos(), QPoint(50, 50));
-  for (const ControlSpec& c : model.spec().controls)
+  for (const ControlDesign& c : model.design().controls)
     EXPECT_NE(window.Control(c.name), nullptr) << c.name;
   EXPECT_EQ(Widget<QPushButton>(window, "按钮4")->geometry(), QRect(504, 432, 96, 40));
   EXPECT_EQ(Widget<QPushButton>(window, "按钮_关键词下载")->text(), ToQString("开始下载"));
@@ -51,7 +51,7 @@ TEST(ModelWindow, BuildsEveryControlWithItsDesignGeometry) {
   EXPECT_EQ(window.Control("标签1")->focusPolicy(), Qt::NoFocus);
   EXPECT_EQ(window.Control("编辑框_目录")->focusPolicy(), Qt::StrongFocus);
 
-  WindowModel startup_model(StartupWindowSpec());
+  WindowModel startup_model(StartupWindowDesign());
   ModelWindow startup(startup_model);
   EXPECT_EQ(startup.size(), QSize(910, 672));
   EXPECT_LT(startup.minimumWidth(), startup.maximumWidth());  // resizable
@@ -67,7 +67,7 @@ TEST(ModelWindow, BuildsEveryControlWithItsDesignGeometry) {
 }
 
 TEST(ModelWindow, WritesFromAWorkerAreShownOnTheWindowThread) {
-  WindowModel model(MainWindowSpec());
+  WindowModel model(MainWindowDesign());
   ModelWindow window(model);
   auto* label = Widget<QLabel>(window, "标签_搜索显示");
   std::thread([&] {
@@ -88,7 +88,7 @@ TEST(ModelWindow, WritesFromAWorkerAreShownOnTheWindowThread) {
 }
 
 TEST(ModelWindow, WhatTheUserDoesIsInTheModelAtOnce) {
-  WindowModel model(MainWindowSpec());
+  WindowModel model(MainWindowDesign());
   ModelWindow window(model);
   int clicks = 0;
   model.SetHandler("按钮_关键词下载", ControlEvent::Clicked, [&] { ++clicks; });
@@ -114,7 +114,7 @@ TEST(ModelWindow, WhatTheUserDoesIsInTheModelAtOnce) {
 }
 
 TEST(ModelWindow, PageCountBoxTakesIntegersOnly) {
-  WindowModel model(MainWindowSpec());
+  WindowModel model(MainWindowDesign());
   ModelWindow window(model);
   auto* pages = Widget<QLineEdit>(window, "编辑框_采集页数");
   auto leave = [&] {
@@ -146,7 +146,7 @@ TEST(ModelWindow, PageCountBoxTakesIntegersOnly) {
 }
 
 TEST(ModelWindow, TimerTicksWhileItsIntervalIsAboveZero) {
-  WindowModel model(StartupWindowSpec());
+  WindowModel model(StartupWindowDesign());
   int ticks = 0;
   model.SetHandler("时钟1", ControlEvent::Tick, [&] {
     if (++ticks == 2) model.SetInt("时钟1", PropertyId::Interval, 0);
@@ -160,7 +160,7 @@ TEST(ModelWindow, TimerTicksWhileItsIntervalIsAboveZero) {
 }
 
 TEST(ModelWindow, ClosingRaisesTheDestroyingEventAndTheModelHidesTheWindow) {
-  WindowModel model(MainWindowSpec());
+  WindowModel model(MainWindowDesign());
   ModelWindow window(model);
   int destroying = 0;
   model.SetHandler(WindowModel::kSelf, ControlEvent::Destroying, [&] { ++destroying; });

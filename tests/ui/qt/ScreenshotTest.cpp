@@ -12,8 +12,8 @@
 #include "app/Application.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/qt/ViewTestSupport.h"
-#include "ui/MainWindowSpec.h"
-#include "ui/StartupWindowSpec.h"
+#include "ui/MainWindowDesign.h"
+#include "ui/StartupWindowDesign.h"
 #include "ui/qt/PictureBoxWidget.h"
 #include "ui/qt/QtWindowSystem.h"
 
@@ -67,8 +67,8 @@ void Save(QWidget* window, const QString& name) {
 
 TEST(Screenshots, BothWindowsAfterStartUp) {
   ASSERT_TRUE(QDir().mkpath(ScreenshotDir()));
-  WindowModel startup(StartupWindowSpec());
-  WindowModel main(MainWindowSpec());
+  WindowModel startup(StartupWindowDesign());
+  WindowModel main(MainWindowDesign());
   QtWindowSystem windows;
   NoShell shell;
   TaskClock clock;

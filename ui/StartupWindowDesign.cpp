@@ -1,4 +1,4 @@
-#include "ui/StartupWindowSpec.h"
+#include "ui/StartupWindowDesign.h"
 
 namespace pixora {
 namespace {
@@ -24,10 +24,10 @@ constexpr const char* kDisclaimerText =
 
 }  // namespace
 
-WindowSpec StartupWindowSpec() {
+WindowDesign StartupWindowDesign() {
   using K = ControlKind;
   using E = ControlEvent;
-  WindowSpec w;
+  WindowDesign w;
   w.name = "startup";
   w.left = 50;
   w.top = 50;

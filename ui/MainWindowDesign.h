@@ -1,10 +1,10 @@
 #pragma once
 // Design data of the main window: every unit in unit order.
 
-#include "ui/ControlSpec.h"
+#include "ui/ControlDesign.h"
 
 namespace pixora {
 
-WindowSpec MainWindowSpec();
+WindowDesign MainWindowDesign();
 
 }  // namespace pixora

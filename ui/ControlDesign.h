@@ -14,7 +14,7 @@ struct Rgb {
   int r = 0, g = 0, b = 0;
 };
 
-struct FontSpec {
+struct FontDesign {
   std::string face;  // empty: the view's default face
   int height = 0;    // character height in pixels; 0: the default font
   bool bold = false;
@@ -27,7 +27,7 @@ enum class TextAlign { Left, Center };
 enum class EditLines { Single, Multi };
 enum class PictureLayout { None, LeftOfCaption, AboveCaption };
 
-struct ControlSpec {
+struct ControlDesign {
   ControlName name;
   ControlKind kind = ControlKind::Label;
   std::string caption;  // caption, or initial content of an edit box
@@ -41,7 +41,7 @@ struct ControlSpec {
   std::vector<std::string> pages;  // tab control: page captions
   std::vector<int> part_widths;    // status bar: part widths, -1 for "the rest"
   std::string tooltip;
-  FontSpec font;
+  FontDesign font;
   bool has_text_colour = false;
   Rgb text_colour;
   bool has_background = false;
@@ -55,16 +55,16 @@ struct ControlSpec {
   std::vector<ControlEvent> events;  // events the design binds to a handler
 };
 
-struct WindowSpec {
+struct WindowDesign {
   std::string name;   // identifies the window to the view
   std::string title;  // initial title
   int left = 0, top = 0, width = 0, height = 0;
   bool resizable = false;
   bool has_background = false;
   Rgb background;
-  std::string class_name;             // X11 class name; empty: the program's default
-  std::vector<ControlEvent> events;   // window events bound to a handler
-  std::vector<ControlSpec> controls;  // in unit order
+  std::string class_name;               // X11 class name; empty: the program's default
+  std::vector<ControlEvent> events;     // window events bound to a handler
+  std::vector<ControlDesign> controls;  // in unit order
 };
 
 }  // namespace pixora

@@ -1,4 +1,10 @@
-#include "ui/MainWindowSpec.h"
+#include "ui/MainWindowDesign.h"
+
+// GCC 12 at -O2 takes the defaulted members of the long designated-initializer
+// table below for uninitialized (a known false positive).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 namespace pixora {
 namespace {
@@ -14,10 +20,10 @@ constexpr const char* kExtractionText =
 
 }  // namespace
 
-WindowSpec MainWindowSpec() {
+WindowDesign MainWindowDesign() {
   using K = ControlKind;
   using E = ControlEvent;
-  WindowSpec w;
+  WindowDesign w;
   w.name = "main";
   w.left = 50;
   w.top = 50;
