@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
       .dialogs = dialogs,
       .clock = wall_clock,
       .program_dir = program_dir,
-      .app_data_dir = WithoutTrailingSlash(SpecialFolders::Path(SpecialFolder::AppData)),
+      .app_data_dir = WithoutTrailingSlash(
+          SpecialFolders::Path(SpecialFolder::AppData, FolderCheck::MayBeMissing)),
   };
 
   Application application({

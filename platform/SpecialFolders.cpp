@@ -70,7 +70,8 @@ XdgEnvironment XdgEnvironment::FromProcess() {
   return env;
 }
 
-std::string SpecialFolders::Path(SpecialFolder folder, const XdgEnvironment& env) {
+std::string SpecialFolders::Path(SpecialFolder folder, const XdgEnvironment& env,
+                                 FolderCheck check) {
   std::string dir;
   switch (folder) {
     case SpecialFolder::Documents:
@@ -84,7 +85,8 @@ std::string SpecialFolders::Path(SpecialFolder folder, const XdgEnvironment& env
                                      : (env.home.empty() ? "" : env.home + "/.config");
       break;
   }
-  if (dir.empty() || dir.front() != '/' || !IsDirectory(dir)) return {};
+  if (dir.empty() || dir.front() != '/') return {};
+  if (check == FolderCheck::MustExist && !IsDirectory(dir)) return {};
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   if (dir != "/") dir += '/';
   return CodePage::Utf8ToGbk(dir);

@@ -8,6 +8,11 @@ namespace pixora {
 
 enum class SpecialFolder { Documents, AppData, Desktop };
 
+// Whether a folder that does not exist (yet) counts as not found. The music
+// player's cache, for one, may appear in the application data folder while
+// the program runs.
+enum class FolderCheck { MustExist, MayBeMissing };
+
 // What the lookup depends on; FromProcess reads the environment.
 struct XdgEnvironment {
   std::string home;           // $HOME, else the password database
@@ -20,13 +25,14 @@ struct XdgEnvironment {
 class SpecialFolders {
  public:
   // GBK path ending in "/"; empty when the folder cannot be found (no home
-  // folder, or the folder does not exist). Documents and desktop come from
+  // folder, or, with MustExist, the folder does not exist). Documents and desktop come from
   // user-dirs.dirs as xdg-user-dir reads it, else the environment variable,
   // else ~/Documents and ~/Desktop; application data is $XDG_CONFIG_HOME, else
   // ~/.config.
-  static std::string Path(SpecialFolder folder, const XdgEnvironment& env);
-  static std::string Path(SpecialFolder folder) {
-    return Path(folder, XdgEnvironment::FromProcess());
+  static std::string Path(SpecialFolder folder, const XdgEnvironment& env,
+                          FolderCheck check = FolderCheck::MustExist);
+  static std::string Path(SpecialFolder folder, FolderCheck check = FolderCheck::MustExist) {
+    return Path(folder, XdgEnvironment::FromProcess(), check);
   }
 };
 

@@ -49,6 +49,14 @@ TEST_F(SpecialFoldersTest, DefaultsUnderHomeWhenTheyExist) {
   EXPECT_EQ(Utf8(SpecialFolder::AppData), root_.string() + "/.config/");
 }
 
+TEST_F(SpecialFoldersTest, AFolderThatMayBeMissingIsStillNamed) {
+  env_.config_home = (root_ / "later").string();
+  EXPECT_EQ(Utf8(SpecialFolder::AppData), "");
+  EXPECT_EQ(CodePage::GbkToUtf8(
+                SpecialFolders::Path(SpecialFolder::AppData, env_, FolderCheck::MayBeMissing)),
+            root_.string() + "/later/");
+}
+
 TEST_F(SpecialFoldersTest, UserDirsFileWinsOverEnvironmentAndDefaults) {
   fs::create_directories(root_ / U8(u8"文档"));
   fs::create_directories(root_ / "elsewhere");
