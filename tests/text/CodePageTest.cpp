@@ -15,11 +15,15 @@ TEST(CodePage, GbkLiteralsRoundTripThroughUtf8AndUtf16) {
 }
 
 TEST(CodePage, UnmappableCharactersBecomeOneQuestionMarkEach) {
-  EXPECT_EQ(CodePage::Utf8ToGbk("a\xF0\x9F\x98\x80" "b"), "a?b");     // emoji
+  EXPECT_EQ(CodePage::Utf8ToGbk("a\xF0\x9F\x98\x80"
+                                "b"),
+            "a?b");  // emoji
   EXPECT_EQ(CodePage::Utf16ToGbk(u"a\U0001F600b"), "a?b");
   EXPECT_EQ(CodePage::Utf16ToGbk(std::u16string{u'a', 0xD83D, u'b'}), "a?b");  // lone surrogate
-  EXPECT_EQ(CodePage::GbkToUtf8("a\xFF" "b"), "a?b");                // not GBK
-  EXPECT_EQ(CodePage::Utf8ToGbk("a\xE5\xA3"), "a?");                  // truncated
+  EXPECT_EQ(CodePage::GbkToUtf8("a\xFF"
+                                "b"),
+            "a?b");                                   // not GBK
+  EXPECT_EQ(CodePage::Utf8ToGbk("a\xE5\xA3"), "a?");  // truncated
 }
 
 TEST(CodePage, UnknownCharsetIsReported) {
