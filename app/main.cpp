@@ -11,7 +11,7 @@
 #include "collect/CollectionTaskFactory.h"
 #include "platform/LinuxShell.h"
 #include "platform/ProgramDirectory.h"
-#include "platform/SpecialFolders.h"
+#include "platform/UserFolders.h"
 #include "platform/WallClock.h"
 #include "settings/ControlStateStore.h"
 #include "settings/RunLog.h"
@@ -60,8 +60,8 @@ int main(int argc, char** argv) {
       .dialogs = dialogs,
       .clock = wall_clock,
       .program_dir = program_dir,
-      .app_data_dir = WithoutTrailingSlash(
-          SpecialFolders::Path(SpecialFolder::AppData, FolderCheck::MayBeMissing)),
+      .app_data_dir =
+          WithoutTrailingSlash(UserFolders::Path(UserFolder::AppData, FolderCheck::MayBeMissing)),
   };
 
   Application application({
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
       .settings = settings,
       .run_log = run_log,
       .program_dir = program_dir,
-      .documents_dir = SpecialFolders::Path(SpecialFolder::Documents),
+      .documents_dir = UserFolders::Path(UserFolder::Documents),
       .collections = MakeCollectionTasks(collect),
   });
   application.Start();

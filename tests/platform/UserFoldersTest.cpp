@@ -1,4 +1,4 @@
-#include "platform/SpecialFolders.h"
+#include "platform/UserFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ std::string U8(const char8_t* text) {
   return reinterpret_cast<const char*>(text);
 }
 
-class SpecialFoldersTest : public testing::Test {
+class UserFoldersTest : public testing::Test {
  protected:
   void SetUp() override {
     root_ =
@@ -32,32 +32,32 @@ class SpecialFoldersTest : public testing::Test {
   void WriteUserDirs(const std::string& text) {
     std::ofstream(root_ / ".config" / "user-dirs.dirs") << text;
   }
-  std::string Utf8(SpecialFolder folder) {
-    return CodePage::GbkToUtf8(SpecialFolders::Path(folder, env_));
+  std::string Utf8(UserFolder folder) {
+    return CodePage::GbkToUtf8(UserFolders::Path(folder, env_));
   }
 
   fs::path root_;
   XdgEnvironment env_;
 };
 
-TEST_F(SpecialFoldersTest, DefaultsUnderHomeWhenTheyExist) {
-  EXPECT_EQ(Utf8(SpecialFolder::Documents), "");  // not there yet: not found
+TEST_F(UserFoldersTest, DefaultsUnderHomeWhenTheyExist) {
+  EXPECT_EQ(Utf8(UserFolder::Documents), "");  // not there yet: not found
   fs::create_directories(root_ / "Documents");
   fs::create_directories(root_ / "Desktop");
-  EXPECT_EQ(Utf8(SpecialFolder::Documents), root_.string() + "/Documents/");
-  EXPECT_EQ(Utf8(SpecialFolder::Desktop), root_.string() + "/Desktop/");
-  EXPECT_EQ(Utf8(SpecialFolder::AppData), root_.string() + "/.config/");
+  EXPECT_EQ(Utf8(UserFolder::Documents), root_.string() + "/Documents/");
+  EXPECT_EQ(Utf8(UserFolder::Desktop), root_.string() + "/Desktop/");
+  EXPECT_EQ(Utf8(UserFolder::AppData), root_.string() + "/.config/");
 }
 
-TEST_F(SpecialFoldersTest, AFolderThatMayBeMissingIsStillNamed) {
+TEST_F(UserFoldersTest, AFolderThatMayBeMissingIsStillNamed) {
   env_.config_home = (root_ / "later").string();
-  EXPECT_EQ(Utf8(SpecialFolder::AppData), "");
-  EXPECT_EQ(CodePage::GbkToUtf8(
-                SpecialFolders::Path(SpecialFolder::AppData, env_, FolderCheck::MayBeMissing)),
-            root_.string() + "/later/");
+  EXPECT_EQ(Utf8(UserFolder::AppData), "");
+  EXPECT_EQ(
+      CodePage::GbkToUtf8(UserFolders::Path(UserFolder::AppData, env_, FolderCheck::MayBeMissing)),
+      root_.string() + "/later/");
 }
 
-TEST_F(SpecialFoldersTest, UserDirsFileWinsOverEnvironmentAndDefaults) {
+TEST_F(UserFoldersTest, UserDirsFileWinsOverEnvironmentAndDefaults) {
   fs::create_directories(root_ / U8(u8"文档"));
   fs::create_directories(root_ / "elsewhere");
   fs::create_directories(root_ / "Desktop");
@@ -70,25 +70,25 @@ TEST_F(SpecialFoldersTest, UserDirsFileWinsOverEnvironmentAndDefaults) {
       "XDG_DESKTOP_DIR=\"" +
       (root_ / "elsewhere").string() + "\"\n");
   env_.documents_dir = (root_ / "Desktop").string();
-  EXPECT_EQ(Utf8(SpecialFolder::Documents), root_.string() + "/" + U8(u8"文档") + "/");
-  EXPECT_EQ(Utf8(SpecialFolder::Desktop), root_.string() + "/elsewhere/");
+  EXPECT_EQ(Utf8(UserFolder::Documents), root_.string() + "/" + U8(u8"文档") + "/");
+  EXPECT_EQ(Utf8(UserFolder::Desktop), root_.string() + "/elsewhere/");
   // The GBK form is what the program handles.
-  EXPECT_EQ(SpecialFolders::Path(SpecialFolder::Documents, env_),
+  EXPECT_EQ(UserFolders::Path(UserFolder::Documents, env_),
             CodePage::Utf8ToGbk(root_.string()) + "/文档/");
 }
 
-TEST_F(SpecialFoldersTest, EnvironmentUsedWhenTheFileHasNoEntry) {
+TEST_F(UserFoldersTest, EnvironmentUsedWhenTheFileHasNoEntry) {
   fs::create_directories(root_ / "docs");
   env_.documents_dir = (root_ / "docs").string();
   env_.config_home = (root_ / "cfg").string();  // no such folder: no user-dirs.dirs
-  EXPECT_EQ(Utf8(SpecialFolder::Documents), root_.string() + "/docs/");
-  EXPECT_EQ(Utf8(SpecialFolder::AppData), "");
+  EXPECT_EQ(Utf8(UserFolder::Documents), root_.string() + "/docs/");
+  EXPECT_EQ(Utf8(UserFolder::AppData), "");
 }
 
-TEST_F(SpecialFoldersTest, NoHomeFindsNothing) {
+TEST_F(UserFoldersTest, NoHomeFindsNothing) {
   env_ = {};
-  EXPECT_EQ(Utf8(SpecialFolder::Documents), "");
-  EXPECT_EQ(Utf8(SpecialFolder::AppData), "");
+  EXPECT_EQ(Utf8(UserFolder::Documents), "");
+  EXPECT_EQ(Utf8(UserFolder::AppData), "");
 }
 
 TEST(ProgramDirectory, IsTheFolderOfTheTestExecutable) {

@@ -1,4 +1,4 @@
-#include "platform/SpecialFolders.h"
+#include "platform/UserFolders.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -70,17 +70,16 @@ XdgEnvironment XdgEnvironment::FromProcess() {
   return env;
 }
 
-std::string SpecialFolders::Path(SpecialFolder folder, const XdgEnvironment& env,
-                                 FolderCheck check) {
+std::string UserFolders::Path(UserFolder folder, const XdgEnvironment& env, FolderCheck check) {
   std::string dir;
   switch (folder) {
-    case SpecialFolder::Documents:
+    case UserFolder::Documents:
       dir = UserDir(env, "XDG_DOCUMENTS_DIR", env.documents_dir, "Documents");
       break;
-    case SpecialFolder::Desktop:
+    case UserFolder::Desktop:
       dir = UserDir(env, "XDG_DESKTOP_DIR", env.desktop_dir, "Desktop");
       break;
-    case SpecialFolder::AppData:
+    case UserFolder::AppData:
       dir = !env.config_home.empty() ? env.config_home
                                      : (env.home.empty() ? "" : env.home + "/.config");
       break;

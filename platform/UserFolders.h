@@ -1,12 +1,12 @@
 #pragma once
-// The user's special folders, found as the XDG user directories: documents,
+// The user's own folders, found as the XDG user directories: documents,
 // application data and desktop.
 
 #include <string>
 
 namespace pixora {
 
-enum class SpecialFolder { Documents, AppData, Desktop };
+enum class UserFolder { Documents, AppData, Desktop };
 
 // Whether a folder that does not exist (yet) counts as not found. The music
 // player's cache, for one, may appear in the application data folder while
@@ -22,16 +22,16 @@ struct XdgEnvironment {
   static XdgEnvironment FromProcess();
 };
 
-class SpecialFolders {
+class UserFolders {
  public:
   // GBK path ending in "/"; empty when the folder cannot be found (no home
   // folder, or, with MustExist, the folder does not exist). Documents and desktop come from
   // user-dirs.dirs as xdg-user-dir reads it, else the environment variable,
   // else ~/Documents and ~/Desktop; application data is $XDG_CONFIG_HOME, else
   // ~/.config.
-  static std::string Path(SpecialFolder folder, const XdgEnvironment& env,
+  static std::string Path(UserFolder folder, const XdgEnvironment& env,
                           FolderCheck check = FolderCheck::MustExist);
-  static std::string Path(SpecialFolder folder, FolderCheck check = FolderCheck::MustExist) {
+  static std::string Path(UserFolder folder, FolderCheck check = FolderCheck::MustExist) {
     return Path(folder, XdgEnvironment::FromProcess(), check);
   }
 };
