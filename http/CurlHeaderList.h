@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pixora {
 
@@ -15,13 +16,21 @@ class CurlHeaderList {
   CurlHeaderList(const CurlHeaderList&) = delete;
   CurlHeaderList& operator=(const CurlHeaderList&) = delete;
 
-  // Adds one line as libcurl takes it ("Name: value", "Name;" for an empty
-  // value, "Name:" to keep libcurl from sending its own). False when out of memory.
+  // Adds one line exactly as libcurl takes it ("Name:" keeps libcurl from
+  // sending its own Name). False when out of memory.
   bool Append(std::string_view line);
+  // Adds a "Name: value" header line to be sent as it stands; a blank value
+  // goes in as "Name;", since libcurl reads "Name:" as "do not send Name".
+  bool AppendHeader(std::string_view line);
+  // Keeps libcurl from adding its own Accept, Expect, Content-Type and
+  // Proxy-Connection lines where no header of that name was added.
+  bool SuppressLibraryHeaders();
+
   curl_slist* get() const { return list_; }
 
  private:
   curl_slist* list_ = nullptr;
+  std::vector<std::string> names_;  // of the lines added with AppendHeader
 };
 
 }  // namespace pixora

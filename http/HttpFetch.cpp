@@ -11,6 +11,7 @@
 #include "http/RequestMethod.h"
 #include "http/RequestUrl.h"
 #include "text/RegexObject.h"
+#include "text/TextMarkers.h"
 
 namespace pixora {
 namespace {
@@ -37,13 +38,6 @@ constexpr DefaultHeader kDefaultHeaders[] = {
     {"Cache-Control: ", "Cache-Control: no-cache\r\n", false},
 };
 
-std::string RemoveAll(std::string text, std::string_view part) {
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at)) {
-    text.erase(at, part.size());
-  }
-  return text;
-}
-
 // The header text H that goes on the wire, before it is handed to libcurl.
 std::string BuildHeaderText(const HttpRequestOptions& options) {
   std::string h;
@@ -51,15 +45,15 @@ std::string BuildHeaderText(const HttpRequestOptions& options) {
   if (options.complete_headers) {
     for (const DefaultHeader& header : kDefaultHeaders) {
       if (header.post_only && options.method != 1) continue;
-      if (!ContainsNoCase(h, header.search)) h += header.line;
+      if (!ContainsText(h, header.search, CaseRule::Insensitive)) h += header.line;
     }
   }
   if (options.normalize_header_names) h = NormalizeHeaderNames(h);
   if (h.find("Connection") != std::string::npos && HeaderValue(h, "Connection") == "keep-alive") {
-    h = RemoveAll(std::move(h), "Connection: keep-alive\r\n");
+    h = ReplaceAll(h, "Connection: keep-alive\r\n", "");
   }
-  if (!ContainsNoCase(h, "Cookie:") && !options.cookies.empty()) {
-    if (ContainsNoCase(options.cookies, "Cookie:")) {
+  if (!options.cookies.empty() && !ContainsText(h, "Cookie:", CaseRule::Insensitive)) {
+    if (ContainsText(options.cookies, "Cookie:", CaseRule::Insensitive)) {
       h += "\r\n" + options.cookies + "\r\n";
     } else {
       h += "\r\nCookie: " + options.cookies + "\r\n";
@@ -68,28 +62,10 @@ std::string BuildHeaderText(const HttpRequestOptions& options) {
   return h;
 }
 
-struct HeaderNames {
-  bool accept = false;
-  bool expect = false;
-  bool content_type = false;
-  bool proxy_connection = false;
-};
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
 // Hands the lines of H to libcurl one by one. False for a line that is not a
 // header line (the request is then not sent at all).
-bool AddHeaderLines(std::string_view h, CurlHeaderList& list, HeaderNames& seen) {
-  size_t from = 0;
-  while (from <= h.size()) {
-    size_t end = h.find('\n', from);
-    if (end == std::string_view::npos) end = h.size();
-    std::string_view line = h.substr(from, end - from);
-    from = end + 1;
+bool AddHeaderLines(std::string_view h, CurlHeaderList& list) {
+  for (std::string_view line : SplitText(h, "\n")) {
     if (line.ends_with('\r')) line.remove_suffix(1);
     if (line.empty()) continue;
     const size_t colon = line.find(':');
@@ -97,16 +73,7 @@ bool AddHeaderLines(std::string_view h, CurlHeaderList& list, HeaderNames& seen)
         line.find('\r') != std::string_view::npos) {
       return false;
     }
-    const std::string_view name = TrimBlanks(line.substr(0, colon));
-    seen.accept |= EqualsNoCase(name, "Accept");
-    seen.expect |= EqualsNoCase(name, "Expect");
-    seen.content_type |= EqualsNoCase(name, "Content-Type");
-    seen.proxy_connection |= EqualsNoCase(name, "Proxy-Connection");
-    // libcurl reads "Name:" as "do not send Name"; "Name;" sends it empty.
-    const bool ok = TrimBlanks(line.substr(colon + 1)).empty()
-                        ? list.Append(std::string(line.substr(0, colon)) + ";")
-                        : list.Append(line);
-    if (!ok) return false;
+    if (!list.AppendHeader(line)) return false;
   }
   return true;
 }
@@ -117,15 +84,10 @@ std::string_view StatusText(std::string_view headers) {
   return rest.substr(0, rest.find("\r\n"));
 }
 
-std::string ProxyAddress(std::string_view proxy) {
-  if (proxy.find("://") != std::string_view::npos) return std::string(proxy);
-  return "http://" + std::string(proxy);
-}
-
 // Proxy, credentials, certificates and redirects of one request.
 void ApplyConnectionOptions(CURL* e, const HttpRequestOptions& options) {
   if (!options.proxy.empty()) {
-    curl_easy_setopt(e, CURLOPT_PROXY, ProxyAddress(options.proxy).c_str());
+    curl_easy_setopt(e, CURLOPT_PROXY, ProxyUrl(options.proxy).c_str());
   }
   if (!options.user_name.empty() && !options.password.empty()) {
     curl_easy_setopt(e, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
@@ -180,7 +142,7 @@ std::string DecodeDeclaredCharset(std::string text, std::string_view body) {
 
 std::string NormalizeHeaderNames(std::string_view headers) {
   std::string out;
-  for (std::string_view line : SplitCrLf(headers)) {
+  for (std::string_view line : SplitText(headers, "\r\n")) {
     const size_t colon = line.find(':');
     if (colon == std::string_view::npos) continue;
     out += CapitalizeParts(line.substr(0, colon));
@@ -192,7 +154,7 @@ std::string NormalizeHeaderNames(std::string_view headers) {
 }
 
 std::string HeaderValue(std::string_view headers, std::string_view name) {
-  for (std::string_view line : SplitCrLf(headers)) {
+  for (std::string_view line : SplitText(headers, "\r\n")) {
     if (!line.starts_with(name)) continue;
     const size_t separator = line.rfind(": ");
     if (separator == std::string_view::npos) return {};
@@ -226,20 +188,13 @@ HttpResult HttpFetch(const HttpRequestOptions& options) {
 
   const std::string h = BuildHeaderText(options);
   CurlHeaderList headers;
-  HeaderNames seen;
-  if (!AddHeaderLines(h, headers, seen)) {
+  if (!AddHeaderLines(h, headers)) {
     result.status = kHeadersFailed;
     return result;
   }
   // Nothing but H: keep libcurl from adding lines of its own.
-  bool ok = true;
-  if (!seen.accept) ok &= headers.Append("Accept:");
-  if (!seen.expect) ok &= headers.Append("Expect:");
-  if (!seen.content_type) ok &= headers.Append("Content-Type:");
-  if (!seen.proxy_connection) ok &= headers.Append("Proxy-Connection:");
   CurlHeaderList proxy_headers;
-  ok &= proxy_headers.Append("Proxy-Connection:");
-  if (!ok) {
+  if (!headers.SuppressLibraryHeaders() || !proxy_headers.Append("Proxy-Connection:")) {
     result.status = kHeadersFailed;
     return result;
   }

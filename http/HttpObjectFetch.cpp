@@ -26,7 +26,7 @@ std::string HeaderText(const ObjectRequestOptions& options) {
   std::string h = options.extra_headers;
   if (options.complete_headers) {
     auto add = [&h](std::string_view search, const std::string& text) {
-      if (!ContainsNoCase(h, search)) h += text;
+      if (!ContainsText(h, search, CaseRule::Insensitive)) h += text;
     };
     add("Accept:", "\r\nAccept: */*");
     add("Referer:", "\r\nReferer: " + options.url);
@@ -57,7 +57,7 @@ void SetHeaders(HttpRequestObject& object, std::string_view h) {
     object.SetRequestHeader(header.name, header.value);
     return;
   }
-  for (std::string_view line : SplitCrLf(h)) {
+  for (std::string_view line : SplitText(h, "\r\n")) {
     if (line.empty()) continue;
     NameValue header = SplitHeaderLine(line);
     if (header.name == "Connection" && header.value == "keep-alive") continue;
@@ -96,7 +96,7 @@ ObjectRequestResult HttpObjectFetch(const ObjectRequestOptions& options) {
   }
   if (options.cookies) {
     std::string cookies = *options.cookies;
-    if (!cookies.empty() && ContainsNoCase(cookies, "Cookie:")) {
+    if (!cookies.empty() && ContainsText(cookies, "Cookie:", CaseRule::Insensitive)) {
       cookies = MultiReplace(cookies, {{"Cookie:", ""}}, {.rule = CaseRule::Insensitive});
     }
     object->SetRequestHeader("Cookie", cookies);

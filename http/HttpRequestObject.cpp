@@ -7,9 +7,9 @@
 
 #include "http/CurlHeaderList.h"
 #include "http/CurlTransfer.h"
-#include "http/HeaderLines.h"
 #include "http/RequestMethod.h"
 #include "http/RequestUrl.h"
+#include "text/TextMarkers.h"
 
 namespace pixora {
 
@@ -110,7 +110,7 @@ bool HttpRequestObject::SetRequestHeader(std::string_view name, std::string_view
   auto breaks = [](std::string_view text) { return text.find_first_of("\r\n") != text.npos; };
   if (name.empty() || breaks(name) || breaks(value) || name.find(':') != name.npos) return false;
   for (auto& [existing, old_value] : state_->headers) {
-    if (EqualsNoCase(existing, name)) {
+    if (SameText(existing, name, CaseRule::Insensitive)) {
       old_value = std::string(value);
       return true;
     }
@@ -148,13 +148,12 @@ bool HttpRequestObject::Send(std::string_view body_view) {
     limits.idle_timeout = std::chrono::milliseconds(std::max(s.send_ms, s.receive_ms));
   }
   if (!s.proxy.empty()) {
-    const std::string address =
-        s.proxy.find("://") == std::string::npos ? "http://" + s.proxy : s.proxy;
-    curl_easy_setopt(e, CURLOPT_PROXY, address.c_str());
+    curl_easy_setopt(e, CURLOPT_PROXY, ProxyUrl(s.proxy).c_str());
   }
-  const bool own_proxy_authorization = std::any_of(
-      s.headers.begin(), s.headers.end(),
-      [](const auto& header) { return EqualsNoCase(header.first, "Proxy-Authorization"); });
+  const bool own_proxy_authorization =
+      std::any_of(s.headers.begin(), s.headers.end(), [](const auto& header) {
+        return SameText(header.first, "Proxy-Authorization", CaseRule::Insensitive);
+      });
   const bool for_proxy = s.credential_flags == 1;
   // A Proxy-Authorization header set by the caller is the one the proxy gets;
   // libcurl would add a second one from the credentials.
@@ -171,30 +170,22 @@ bool HttpRequestObject::Send(std::string_view body_view) {
   CurlHeaderList headers;
   CurlHeaderList proxy_headers;
   bool ok = proxy_headers.Append("Proxy-Connection:");
-  bool accept = false, expect = false, content_type = false, proxy_connection = false;
   for (const auto& [name, value] : s.headers) {
-    accept |= EqualsNoCase(name, "Accept");
-    expect |= EqualsNoCase(name, "Expect");
-    content_type |= EqualsNoCase(name, "Content-Type");
-    proxy_connection |= EqualsNoCase(name, "Proxy-Connection");
-    if (EqualsNoCase(name, "Cookie")) {
+    if (SameText(name, "Cookie", CaseRule::Insensitive)) {
       // One Cookie line: libcurl puts the stored cookies and this value together.
       curl_easy_setopt(e, CURLOPT_COOKIE, value.c_str());
       continue;
     }
-    const std::string line = value.empty() ? name + ";" : name + ": " + value;
+    const std::string line = name + ": " + value;
     // Through a tunnel the origin server must not see the proxy's credentials.
-    if (EqualsNoCase(name, "Proxy-Authorization") && !s.proxy.empty() && s.url->secure) {
+    if (SameText(name, "Proxy-Authorization", CaseRule::Insensitive) && !s.proxy.empty() &&
+        s.url->secure) {
       ok &= proxy_headers.Append(line);
     } else {
-      ok &= headers.Append(line);
+      ok &= headers.AppendHeader(line);
     }
   }
-  if (!accept) ok &= headers.Append("Accept:");
-  if (!expect) ok &= headers.Append("Expect:");
-  if (!content_type) ok &= headers.Append("Content-Type:");
-  if (!proxy_connection) ok &= headers.Append("Proxy-Connection:");
-  if (!ok) return false;
+  if (!ok || !headers.SuppressLibraryHeaders()) return false;
   curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(e, CURLOPT_PROXYHEADER, proxy_headers.get());
 

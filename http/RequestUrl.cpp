@@ -55,4 +55,9 @@ std::optional<RequestUrl> RequestUrl::Prepare(std::string_view gbk_url) {
   return RequestUrl{std::move(escaped), *scheme == "https"};
 }
 
+std::string ProxyUrl(std::string_view proxy) {
+  if (proxy.find("://") != std::string_view::npos) return std::string(proxy);
+  return "http://" + std::string(proxy);
+}
+
 }  // namespace pixora

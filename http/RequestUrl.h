@@ -15,4 +15,7 @@ struct RequestUrl {
   static std::optional<RequestUrl> Prepare(std::string_view gbk_url);
 };
 
+// A proxy given as host:port in the form libcurl takes (an http:// address).
+std::string ProxyUrl(std::string_view proxy);
+
 }  // namespace pixora

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/FileSystem.h"
+#include "text/TextMarkers.h"
 
 namespace pixora {
 namespace {
@@ -19,24 +20,6 @@ bool IsGbkLead(char c) {
 // an ASCII letter or bracket, so scans step over whole characters.
 std::size_t CharLength(std::string_view text, std::size_t pos) {
   return IsGbkLead(text[pos]) && pos + 1 < text.size() ? 2 : 1;
-}
-
-char AsciiLower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size();) {
-    const std::size_t n = CharLength(a, i);
-    if (n == 2) {
-      if (a.substr(i, 2) != b.substr(i, 2)) return false;
-    } else if (AsciiLower(a[i]) != AsciiLower(b[i])) {
-      return false;
-    }
-    i += n;
-  }
-  return true;
 }
 
 std::string_view Trim(std::string_view s) {
@@ -145,13 +128,13 @@ void SetKey(std::string& text, std::string_view section, std::string_view key,
     const ParsedLine parsed =
         ParseLine(std::string_view(text).substr(line.begin, line.end - line.begin));
     if (parsed.kind == LineKind::Section) {
-      in_section = SameName(parsed.name, section);
+      in_section = SameText(parsed.name, section, CaseRule::Insensitive);
       in_first_section = in_section && !insert_at;
       if (in_first_section) insert_at = line.next;
       continue;
     }
     if (!in_section) continue;
-    if (parsed.kind == LineKind::Key && SameName(parsed.name, key)) {
+    if (parsed.kind == LineKind::Key && SameText(parsed.name, key, CaseRule::Insensitive)) {
       std::size_t end = line.end;
       if (end > line.begin && text[end - 1] == '\r') --end;
       text.replace(line.begin, end - line.begin,
@@ -188,8 +171,9 @@ std::string SettingsFile::ReadFromText(std::string_view text, std::string_view s
   for (const Line& line : SplitLines(text)) {
     const ParsedLine parsed = ParseLine(text.substr(line.begin, line.end - line.begin));
     if (parsed.kind == LineKind::Section) {
-      in_section = SameName(parsed.name, section);
-    } else if (in_section && parsed.kind == LineKind::Key && SameName(parsed.name, key)) {
+      in_section = SameText(parsed.name, section, CaseRule::Insensitive);
+    } else if (in_section && parsed.kind == LineKind::Key &&
+               SameText(parsed.name, key, CaseRule::Insensitive)) {
       return CutToBuffer(StripQuotes(parsed.value));
     }
   }

@@ -147,6 +147,15 @@ size_t FindText(std::string_view text, std::string_view sought, size_t from, Cas
   return npos;
 }
 
+bool ContainsText(std::string_view text, std::string_view sought, CaseRule rule) {
+  return FindText(text, sought, 0, rule) != npos;
+}
+
+bool SameText(std::string_view a, std::string_view b, CaseRule rule) {
+  if (a.size() != b.size()) return false;
+  return rule == CaseRule::Sensitive ? a == b : EqualsFolded(a.data(), b);
+}
+
 std::vector<std::string_view> SplitText(std::string_view text, std::string_view separator) {
   std::vector<std::string_view> pieces;
   if (text.empty()) return pieces;

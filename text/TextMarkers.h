@@ -63,6 +63,14 @@ std::string TrimSpaces(std::string_view text);
 size_t FindText(std::string_view text, std::string_view sought, size_t from = 0,
                 CaseRule rule = CaseRule::Sensitive);
 
+// Whether `sought` occurs in `text` (FindText from the start).
+bool ContainsText(std::string_view text, std::string_view sought,
+                  CaseRule rule = CaseRule::Sensitive);
+
+// Whether the two texts are the same, with ASCII letters folded when the
+// rule ignores case (second bytes of two-byte characters never fold).
+bool SameText(std::string_view a, std::string_view b, CaseRule rule = CaseRule::Sensitive);
+
 // The pieces between separators in order, empty pieces included; an empty text
 // gives none, and nothing follows a final separator. Views into `text`.
 std::vector<std::string_view> SplitText(std::string_view text, std::string_view separator);

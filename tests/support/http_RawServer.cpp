@@ -3,19 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 
-#include <algorithm>
-#include <cctype>
 #include <charconv>
+
+#include "text/TextMarkers.h"
 
 namespace pixora::test {
 namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -46,7 +39,7 @@ std::optional<std::string> RawRequest::Header(std::string_view name) const {
   for (const std::string& line : HeaderLines()) {
     const size_t colon = line.find(':');
     if (colon != std::string::npos &&
-        SameName(Trim(std::string_view(line).substr(0, colon)), name)) {
+        SameText(Trim(std::string_view(line).substr(0, colon)), name, CaseRule::Insensitive)) {
       return std::string(Trim(std::string_view(line).substr(colon + 1)));
     }
   }
@@ -58,7 +51,7 @@ int RawRequest::CountHeaders(std::string_view name) const {
   for (const std::string& line : HeaderLines()) {
     const size_t colon = line.find(':');
     if (colon != std::string::npos &&
-        SameName(Trim(std::string_view(line).substr(0, colon)), name)) {
+        SameText(Trim(std::string_view(line).substr(0, colon)), name, CaseRule::Insensitive)) {
       ++count;
     }
   }
