@@ -7,36 +7,12 @@
 #include "text/CodePage.h"
 
 namespace pixora {
-namespace {
-
-// Well-formed UTF-8 with at least one multi-byte sequence; pure ASCII reads
-// the same either way, and GBK text almost never passes.
-bool LooksLikeUtf8(std::string_view s) {
-  bool multibyte = false;
-  for (size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    size_t extra = c < 0x80           ? 0
-                   : (c >> 5) == 0x6  ? 1
-                   : (c >> 4) == 0xE  ? 2
-                   : (c >> 3) == 0x1E ? 3
-                                      : 9;
-    if (extra == 9 || i + extra >= s.size()) return false;
-    for (size_t k = 1; k <= extra; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) >> 6) != 0x2) return false;
-    multibyte = multibyte || extra > 0;
-    i += extra + 1;
-  }
-  return multibyte;
-}
-
-}  // namespace
-
 Endpoints Endpoints::Parse(std::string_view text) {
   std::string gbk;
   constexpr std::string_view kBom = "\xEF\xBB\xBF";
   if (text.substr(0, kBom.size()) == kBom) {
     gbk = CodePage::Utf8ToGbk(text.substr(kBom.size()));
-  } else if (LooksLikeUtf8(text)) {
+  } else if (CodePage::IsUtf8(text)) {
     gbk = CodePage::Utf8ToGbk(text);
   } else {
     gbk = std::string(text);

@@ -18,6 +18,9 @@ class CodePage {
   static std::u16string Utf8ToUtf16(std::string_view utf8);
   static std::string Utf16ToUtf8(std::u16string_view utf16);
 
+  // Whether the bytes are well-formed UTF-8 (pure ASCII is).
+  static bool IsUtf8(std::string_view bytes);
+
   // Converts between two iconv character-set names. Unknown names give nullopt;
   // unconvertible characters become the target's "?".
   static std::optional<std::string> Convert(std::string_view bytes, const char* from,

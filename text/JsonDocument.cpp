@@ -15,37 +15,6 @@ using Json = nlohmann::json;
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-bool IsUtf8(std::string_view bytes) {
-  size_t i = 0;
-  while (i < bytes.size()) {
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    size_t extra = 0;
-    unsigned int min = 0;
-    unsigned int code = 0;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if ((c & 0xE0) == 0xC0) {
-      extra = 1, min = 0x80, code = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      extra = 2, min = 0x800, code = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      extra = 3, min = 0x10000, code = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + extra >= bytes.size()) return false;
-    for (size_t k = 1; k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(bytes[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    i += extra + 1;
-  }
-  return true;
-}
-
 // One step of a path: a member name, then any number of 1-based indexes.
 struct PathStep {
   std::string name;
@@ -140,7 +109,7 @@ void JsonDocument::Load(std::string_view address) {
   // Only a whole 2xx answer counts; numbered failure texts start with 7.
   if (answer.status.empty() || answer.status[0] != '2' || answer.body.empty()) return;
   std::string_view body = answer.body;
-  if (body.starts_with(kUtf8Bom) || IsUtf8(body)) {
+  if (body.starts_with(kUtf8Bom) || CodePage::IsUtf8(body)) {
     state_->ParseUtf8(body);
   } else {
     state_->ParseUtf8(CodePage::GbkToUtf8(body));
