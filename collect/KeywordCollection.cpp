@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/CurrentTask.h"
-#include "collect/IntegerValue.h"
+#include "text/IntegerValue.h"
 #include "collect/MainControls.h"
 #include "collect/PictureSaving.h"
 #include "collect/SecondSource.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/CurrentTask.h"
-#include "collect/IntegerValue.h"
+#include "text/IntegerValue.h"
 #include "collect/MainControls.h"
 
 #if defined(__x86_64__) || defined(__i386__)

@@ -1,8 +1,6 @@
 #include "ui/IntegerInput.h"
 
-#include <cstdint>
-#include <cstdlib>
-#include <limits>
+#include "text/IntegerValue.h"
 
 namespace pixora {
 
@@ -12,12 +10,7 @@ bool IntegerInput::AcceptsTypedCharacter(char32_t ch) {
 }
 
 std::string IntegerInput::Normalise(std::string_view text) {
-  const std::string copy(text);                               // strtoll needs a terminated string
-  long long value = std::strtoll(copy.c_str(), nullptr, 10);  // saturates on overflow
-  constexpr long long kMin = std::numeric_limits<std::int32_t>::min();
-  constexpr long long kMax = std::numeric_limits<std::int32_t>::max();
-  if (value < kMin) value = kMin;
-  if (value > kMax) value = kMax;
+  const int value = IntegerValue(text);
   return value == 0 ? std::string() : std::to_string(value);
 }
 

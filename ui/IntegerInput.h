@@ -12,9 +12,9 @@ class IntegerInput {
   // Digits and "-" are accepted; control characters (Backspace, Tab, Enter,
   // Ctrl combinations) pass; every other character is refused.
   static bool AcceptsTypedCharacter(char32_t ch);
-  // The text read as a 64-bit integer (leading blanks, a sign and the digits
-  // up to the first other character; out of range saturates), clamped to the
-  // 32-bit range and written back in decimal; a result of 0 gives "".
+  // The text read as an integer (IntegerValue: leading blanks, a sign and the
+  // digits up to the first other character, clamped to the 32-bit range) and
+  // written back in decimal; a result of 0 gives "".
   static std::string Normalise(std::string_view text);
 };
 

@@ -1,4 +1,4 @@
-#include "collect/IntegerValue.h"
+#include "text/IntegerValue.h"
 
 #include <climits>
 
