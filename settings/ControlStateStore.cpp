@@ -5,6 +5,7 @@
 
 #include "platform/FileSystem.h"
 #include "settings/SettingsFile.h"
+#include "text/TextMarkers.h"
 
 namespace pixora {
 namespace {
@@ -17,20 +18,6 @@ constexpr std::string_view kQuote = "\"";
 constexpr std::string_view kQuoteMarker = "#引号";
 constexpr std::string_view kChecked = "真";
 constexpr std::string_view kUnchecked = "假";
-
-// Left to right, without looking at replaced text again.
-std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
-  std::string out;
-  out.reserve(text.size());
-  std::size_t pos = 0;
-  for (std::size_t hit; (hit = text.find(from, pos)) != std::string_view::npos;
-       pos = hit + from.size()) {
-    out.append(text.substr(pos, hit - pos));
-    out.append(to);
-  }
-  out.append(text.substr(pos));
-  return out;
-}
 
 std::string EncodeContent(std::string_view content) {
   // The content is a NUL-terminated text to the rest of the program.
