@@ -1,5 +1,7 @@
 #include "app/MainWindowController.h"
 
+#include "ui/MainControls.h"
+
 namespace pixora {
 
 MainWindowController::MainWindowController(WindowModel& window, const AppGlobals& globals,
@@ -15,12 +17,14 @@ MainWindowController::MainWindowController(WindowModel& window, const AppGlobals
 void MainWindowController::Bind() {
   window_.SetHandler(WindowModel::kSelf, ControlEvent::Created, [this] { OnCreated(); });
   window_.SetHandler(WindowModel::kSelf, ControlEvent::Destroying, [this] { OnDestroying(); });
-  window_.SetHandler("按钮4", ControlEvent::Clicked, [this] { OnSaveClicked(); });
-  window_.SetHandler("按钮2", ControlEvent::Clicked, [this] { OnSampleLibraryClicked(); });
+  window_.SetHandler(main_controls::kSaveSettingsButton, ControlEvent::Clicked,
+                     [this] { OnSaveClicked(); });
+  window_.SetHandler(main_controls::kSampleLibraryButton, ControlEvent::Clicked,
+                     [this] { OnSampleLibraryClicked(); });
 }
 
 void MainWindowController::OnCreated() {
-  window_.SetText("编辑框_目录", PropertyId::Content, program_dir_ + "/xiezhen");
+  window_.SetText(main_controls::kSaveFolder, PropertyId::Content, program_dir_ + "/xiezhen");
   // A stored save folder replaces the default above.
   std::string path;
   settings_.RestoreEditBoxState(window_, path);

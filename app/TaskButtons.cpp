@@ -1,16 +1,13 @@
 #include "app/TaskButtons.h"
 
 #include "app/Tasks.h"
+#include "ui/MainControls.h"
 
 namespace pixora {
-namespace {
-
-constexpr const char* kKeywordButton = "按钮_关键词下载";
-constexpr const char* kExtractionButton = "按钮_开始提取";
-constexpr const char* kAlbumsButton = "按钮_开始360";
-constexpr const char* kRandomWordsButton = "按钮1";
-
-}  // namespace
+using main_controls::kAlbumsButton;
+using main_controls::kKeywordButton;
+using main_controls::kRandomWordsButton;
+constexpr auto& kExtractionButton = main_controls::kPhotoButton;
 
 TaskButtons::TaskButtons(WindowModel& main_window, TaskRunner& runner, AppGlobals& globals,
                          CollectionTasks tasks)

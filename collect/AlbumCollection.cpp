@@ -5,7 +5,7 @@
 
 #include "app/CurrentTask.h"
 #include "text/IntegerValue.h"
-#include "collect/MainControls.h"
+#include "ui/MainControls.h"
 #include "collect/PictureSaving.h"
 #include "http/HttpFetch.h"
 #include "http/SimpleDownload.h"

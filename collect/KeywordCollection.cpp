@@ -6,7 +6,7 @@
 
 #include "app/CurrentTask.h"
 #include "text/IntegerValue.h"
-#include "collect/MainControls.h"
+#include "ui/MainControls.h"
 #include "collect/PictureSaving.h"
 #include "collect/SecondSource.h"
 #include "http/HttpFetch.h"

@@ -1,6 +1,6 @@
 #include "collect/PictureSaving.h"
 
-#include "collect/MainControls.h"
+#include "ui/MainControls.h"
 #include "platform/FileSystem.h"
 #include "text/CodePage.h"
 

@@ -6,7 +6,7 @@
 
 #include "app/CurrentTask.h"
 #include "text/IntegerValue.h"
-#include "collect/MainControls.h"
+#include "ui/MainControls.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <x86intrin.h>

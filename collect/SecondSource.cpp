@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "app/CurrentTask.h"
-#include "collect/MainControls.h"
+#include "ui/MainControls.h"
 #include "collect/PictureSaving.h"
 #include "http/HttpObjectFetch.h"
 #include "http/SimpleDownload.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/CurrentTask.h"
-#include "collect/MainControls.h"
+#include "ui/MainControls.h"
 #include "collect/PictureSaving.h"
 #include "platform/FileSystem.h"
 #include "platform/MappedFile.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Names of the main-window controls that the collections read and write.
+// Names of the main-window controls that the program's code reads and writes.
 
 #include "ui/ControlKind.h"
 
@@ -20,5 +20,11 @@ inline const ControlName kAlbumStatus = "标签_360";
 inline const ControlName kBigHeadSwitch = "选择框_下载大头像";
 inline const ControlName kPhotoStatus = "标签3";
 inline const ControlName kPhotoButton = "按钮_开始提取";
+
+inline const ControlName kKeywordButton = "按钮_关键词下载";
+inline const ControlName kAlbumsButton = "按钮_开始360";
+inline const ControlName kRandomWordsButton = "按钮1";
+inline const ControlName kSaveSettingsButton = "按钮4";
+inline const ControlName kSampleLibraryButton = "按钮2";
 
 }  // namespace pixora::main_controls
