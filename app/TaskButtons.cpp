@@ -4,10 +4,11 @@
 #include "ui/MainControls.h"
 
 namespace pixora {
+
 using main_controls::kAlbumsButton;
 using main_controls::kKeywordButton;
+using main_controls::kPhotoButton;
 using main_controls::kRandomWordsButton;
-constexpr auto& kExtractionButton = main_controls::kPhotoButton;
 
 TaskButtons::TaskButtons(WindowModel& main_window, TaskRunner& runner, AppGlobals& globals,
                          CollectionTasks tasks)
@@ -15,7 +16,7 @@ TaskButtons::TaskButtons(WindowModel& main_window, TaskRunner& runner, AppGlobal
 
 void TaskButtons::Bind() {
   window_.SetHandler(kKeywordButton, ControlEvent::Clicked, [this] { OnKeywordClicked(); });
-  window_.SetHandler(kExtractionButton, ControlEvent::Clicked, [this] { OnExtractionClicked(); });
+  window_.SetHandler(kPhotoButton, ControlEvent::Clicked, [this] { OnExtractionClicked(); });
   window_.SetHandler(kAlbumsButton, ControlEvent::Clicked, [this] { OnAlbumsClicked(); });
   window_.SetHandler(kRandomWordsButton, ControlEvent::Clicked, [this] { OnRandomWordsClicked(); });
 }
@@ -37,14 +38,14 @@ void TaskButtons::OnKeywordClicked() {
 }
 
 void TaskButtons::OnExtractionClicked() {
-  if (window_.GetText(kExtractionButton, PropertyId::Caption) == "开始提取") {
+  if (window_.GetText(kPhotoButton, PropertyId::Caption) == "开始提取") {
     // The caption changes before the task starts: a task that finishes at
     // once puts back "开始提取" itself, and that must be the last word.
-    window_.SetText(kExtractionButton, PropertyId::Caption, "停止提取");
+    window_.SetText(kPhotoButton, PropertyId::Caption, "停止提取");
     globals_.photo_task = Start(tasks_.extraction);
   } else {
     StopTask(globals_.photo_task);
-    window_.SetText(kExtractionButton, PropertyId::Caption, "开始提取");
+    window_.SetText(kPhotoButton, PropertyId::Caption, "开始提取");
   }
 }
 
