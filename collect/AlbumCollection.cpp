@@ -4,15 +4,15 @@
 #include <vector>
 
 #include "app/CurrentTask.h"
-#include "text/IntegerValue.h"
-#include "ui/MainControls.h"
 #include "collect/PictureSaving.h"
 #include "http/HttpFetch.h"
 #include "http/SimpleDownload.h"
 #include "platform/FileSystem.h"
 #include "text/DateTimeText.h"
+#include "text/IntegerValue.h"
 #include "text/ScriptUnescape.h"
 #include "text/TextMarkers.h"
+#include "ui/MainControls.h"
 
 namespace pixora {
 namespace {

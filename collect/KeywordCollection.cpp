@@ -5,25 +5,22 @@
 #include <vector>
 
 #include "app/CurrentTask.h"
-#include "text/IntegerValue.h"
-#include "ui/MainControls.h"
 #include "collect/PictureSaving.h"
 #include "collect/SecondSource.h"
 #include "http/HttpFetch.h"
 #include "http/SimpleDownload.h"
 #include "http/UrlEncode.h"
+#include "text/IntegerValue.h"
 #include "text/JsonDocument.h"
 #include "text/RegexObject.h"
 #include "text/TextMarkers.h"
+#include "ui/MainControls.h"
 
 namespace pixora {
 namespace {
 
 using namespace std::chrono_literals;
 namespace mc = main_controls;
-
-// Smaller answers are error pages, empty answers or thumbnails.
-constexpr size_t kSmallestKept = 10001;
 
 // Every step of a match waits this long so the service is not hammered.
 constexpr auto kStepPause = 20ms;
@@ -112,7 +109,8 @@ void CollectByKeywords(CollectContext& context) {
       if (CurrentTask::StopRequested()) return;
       ShowPreview(main, data);
       if (!CurrentTask::Pause(kStepPause)) return;
-      if (data.size() >= kSmallestKept) SavePicture(folder + "/" + word + number + ".jpg", data);
+      if (data.size() >= kSmallestKeptWallpaper)
+        SavePicture(folder + "/" + word + number + ".jpg", data);
       if (!CurrentTask::Pause(kPicturePause)) return;
       if (!CurrentTask::ProcessPending()) return;
     }

@@ -1,8 +1,8 @@
 #include "collect/PictureSaving.h"
 
-#include "ui/MainControls.h"
 #include "platform/FileSystem.h"
 #include "text/CodePage.h"
+#include "ui/MainControls.h"
 
 namespace pixora {
 

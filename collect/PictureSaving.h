@@ -2,11 +2,16 @@
 // The download-and-save primitives shared by every collection: preview,
 // picture files and folders on GBK paths.
 
+#include <cstddef>
 #include <string_view>
 
 #include "ui/WindowModel.h"
 
 namespace pixora {
+
+// The wallpaper sources keep only answers of at least this many bytes;
+// smaller ones are error pages, empty answers or thumbnails.
+inline constexpr std::size_t kSmallestKeptWallpaper = 10001;
 
 // Shows the bytes in the preview box when the preview switch is ticked at the
 // moment of the call.

@@ -3,19 +3,17 @@
 #include <chrono>
 
 #include "app/CurrentTask.h"
-#include "ui/MainControls.h"
 #include "collect/PictureSaving.h"
 #include "http/HttpObjectFetch.h"
 #include "http/SimpleDownload.h"
 #include "text/CodePage.h"
+#include "ui/MainControls.h"
 
 namespace pixora {
 namespace {
 
 using namespace std::chrono_literals;
 namespace mc = main_controls;
-
-constexpr size_t kSmallestKept = 10001;
 
 }  // namespace
 
@@ -44,7 +42,7 @@ void CollectSecondSource(CollectContext& context, const std::string& word,
     if (CurrentTask::StopRequested()) return;
     ShowPreview(context.main, data);
     if (!CurrentTask::Pause(20ms)) return;
-    if (data.size() >= kSmallestKept)
+    if (data.size() >= kSmallestKeptWallpaper)
       SavePicture(folder + "/" + word + "_" + number + ".jpg", data);
     if (!CurrentTask::Pause(99ms)) return;
     if (!CurrentTask::ProcessPending()) return;

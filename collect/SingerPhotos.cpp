@@ -10,11 +10,11 @@
 #include <string>
 
 #include "app/CurrentTask.h"
-#include "ui/MainControls.h"
 #include "collect/PictureSaving.h"
 #include "platform/FileSystem.h"
 #include "platform/MappedFile.h"
 #include "text/TextMarkers.h"
+#include "ui/MainControls.h"
 
 namespace pixora {
 namespace {
