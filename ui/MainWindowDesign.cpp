@@ -1,11 +1,5 @@
 #include "ui/MainWindowDesign.h"
 
-// GCC 12 at -O2 takes the defaulted members of the long designated-initializer
-// table below for uninitialized (a known false positive).
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-
 namespace pixora {
 namespace {
 
