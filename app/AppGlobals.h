@@ -3,8 +3,7 @@
 
 #include <string>
 
-#include "app/TaskHandle.h"
-#include "ui/WindowModel.h"
+#include "task/TaskHandle.h"
 
 namespace pixora {
 
@@ -12,7 +11,6 @@ struct AppGlobals {
   std::string product_name;
   std::string version;
   std::string software_id;
-  WindowModel* main_window = nullptr;
   std::string startup_settings_path;
   // Written and read by the window thread's button handlers only.
   TaskHandle keyword_task;

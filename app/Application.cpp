@@ -19,9 +19,8 @@ Application::Application(ApplicationParts parts)
       task_buttons_(parts_.main_window, parts_.runner, globals_, parts_.collections) {}
 
 void Application::Start() {
-  globals_.main_window = &parts_.main_window;
   globals_.software_id = "pixora";
-  globals_.version = "3.8";
+  globals_.version = PIXORA_VERSION;
   globals_.product_name = "Pixora";
   BindStartupWindow();
   main_controller_.Bind();

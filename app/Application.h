@@ -6,11 +6,11 @@
 #include <string>
 
 #include "app/AppGlobals.h"
-#include "app/CollectionTasks.h"
-#include "app/Endpoints.h"
+#include "collect/CollectionTasks.h"
+#include "settings/Endpoints.h"
 #include "app/MainWindowController.h"
 #include "app/TaskButtons.h"
-#include "app/TaskRunner.h"
+#include "task/TaskRunner.h"
 #include "platform/SystemShell.h"
 #include "settings/ControlStateStore.h"
 #include "settings/RunLog.h"

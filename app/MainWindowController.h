@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/AppGlobals.h"
-#include "app/Endpoints.h"
+#include "settings/Endpoints.h"
 #include "platform/SystemShell.h"
 #include "settings/ControlStateStore.h"
 #include "ui/WindowModel.h"

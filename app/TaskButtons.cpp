@@ -1,6 +1,6 @@
 #include "app/TaskButtons.h"
 
-#include "app/Tasks.h"
+#include "task/Tasks.h"
 #include "ui/MainControls.h"
 
 namespace pixora {

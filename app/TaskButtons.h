@@ -3,8 +3,8 @@
 // button's caption is its state: the click compares it to the caption at rest.
 
 #include "app/AppGlobals.h"
-#include "app/CollectionTasks.h"
-#include "app/TaskRunner.h"
+#include "collect/CollectionTasks.h"
+#include "task/TaskRunner.h"
 #include "ui/WindowModel.h"
 
 namespace pixora {

@@ -4,9 +4,9 @@
 #include <QApplication>
 
 #include "app/Application.h"
-#include "app/CurrentTask.h"
-#include "app/Endpoints.h"
-#include "app/TaskRunner.h"
+#include "task/CurrentTask.h"
+#include "settings/Endpoints.h"
+#include "task/TaskRunner.h"
 #include "collect/CollectContext.h"
 #include "collect/CollectionTaskFactory.h"
 #include "platform/LinuxShell.h"

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <random>
 
-#include "app/Endpoints.h"
-#include "app/TaskClock.h"
-#include "app/TaskRunner.h"
+#include "settings/Endpoints.h"
+#include "task/TaskClock.h"
+#include "task/TaskRunner.h"
 #include "bench/bench_collect_support.h"
 #include "collect/SingerPhotos.h"
 #include "platform/FileSystem.h"

@@ -7,9 +7,9 @@
 
 #include <chrono>
 
-#include "app/Endpoints.h"
-#include "app/TaskClock.h"
-#include "app/TaskRunner.h"
+#include "settings/Endpoints.h"
+#include "task/TaskClock.h"
+#include "task/TaskRunner.h"
 #include "bench/bench_collect_support.h"
 #include "collect/KeywordCollection.h"
 #include "platform/WallClock.h"

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <vector>
 
-#include "app/CurrentTask.h"
+#include "task/CurrentTask.h"
 #include "collect/PictureSaving.h"
 #include "http/HttpFetch.h"
 #include "http/SimpleDownload.h"
@@ -50,57 +50,57 @@ void CollectAlbums(CollectContext& context) {
     const int pages = IntegerValue(main.GetText(mc::kPageCount, PropertyId::Content));
     for (int p = 1; p <= pages; ++p) {
       const long long sn = static_cast<long long>(p) * 30;
-      if (!CurrentTask::Pause(200ms)) return;
+      if (!CurrentTask::Sleep(200ms)) return;
       main.SetText(mc::kAlbumStatus, PropertyId::Caption,
                    "采集进度" + std::to_string(p) + "/" +
                        main.GetText(mc::kPageCount, PropertyId::Content) + "\r\n" + Now(context));
-      if (!CurrentTask::Pause(100ms)) return;
+      if (!CurrentTask::Sleep(100ms)) return;
       CollectAlbumListPage(context, context.endpoints.image_search + "/zj?" + channel +
                                         "&sn=" + std::to_string(sn) + "&listtype=new&temp=1");
-      if (!CurrentTask::Pause(200ms)) return;
+      if (!CurrentTask::Sleep(200ms)) return;
       if (!CurrentTask::ProcessPending()) return;
-      if (!CurrentTask::Pause(200ms)) return;
+      if (!CurrentTask::Sleep(200ms)) return;
     }
     if (!CurrentTask::ProcessPending()) return;
-    if (!CurrentTask::Pause(5s)) return;
+    if (!CurrentTask::Sleep(5s)) return;
   }
 }
 
 void CollectAlbumListPage(CollectContext& context, const std::string& list_address) {
   if (CurrentTask::StopRequested()) return;
   std::string answer = Fetch(list_address);
-  if (!CurrentTask::Pause(800ms)) return;
+  if (!CurrentTask::Sleep(800ms)) return;
   answer = ScriptUnescape(answer);
-  if (!CurrentTask::Pause(200ms)) return;
+  if (!CurrentTask::Sleep(200ms)) return;
   // Cuts the head from {"end up to the word list, so the outer brace is gone
   // and every remaining brace pair is one album record.
   answer = RemoveMarkedSections(answer, "{\"end", "list");
-  if (!CurrentTask::Pause(200ms)) return;
+  if (!CurrentTask::Sleep(200ms)) return;
   std::vector<std::string> records;
   ExtractAllBetween(answer, "{", "}", records, {.rule = CaseRule::Insensitive});
   const std::string channel = TextBetween(list_address, "zj?", "&sn=");
-  if (!CurrentTask::Pause(200ms)) return;
+  if (!CurrentTask::Sleep(200ms)) return;
 
   const std::string record_count = std::to_string(records.size());
   for (size_t i = 0; i < records.size(); ++i) {
     std::string record = ScriptUnescape(records[i]);
-    if (!CurrentTask::Pause(200ms)) return;
+    if (!CurrentTask::Sleep(200ms)) return;
     record = ReplaceAll(record, "\"", "+");
     const std::string id = TextBetween(record, "id+:+", "+");
     std::string title = TextBetween(record, "group_title+:+", "+");
-    if (!CurrentTask::Pause(200ms)) return;
+    if (!CurrentTask::Sleep(200ms)) return;
     title = AlbumFolderName(title);
-    if (!CurrentTask::Pause(100ms)) return;
+    if (!CurrentTask::Sleep(100ms)) return;
     // The tag comes from the network and goes into the path like the title.
     const std::string tag = AlbumFolderName(TextBetween(record, "tag+:+", "+"));
-    if (!CurrentTask::Pause(200ms)) return;
+    if (!CurrentTask::Sleep(200ms)) return;
     context.main.SetText(mc::kAlbumStatus, PropertyId::Caption,
                          "正在采集" + tag + std::to_string(i + 1) + "/" + record_count + title +
                              "\r\n" + Now(context));
-    if (!CurrentTask::Pause(200ms)) return;
+    if (!CurrentTask::Sleep(200ms)) return;
     const std::string folder = context.program_dir + "/" + tag + "/" + title + "/";
     CreateFolderTree(folder);
-    if (!CurrentTask::Pause(200ms)) return;
+    if (!CurrentTask::Sleep(200ms)) return;
     DownloadAlbum(context, folder,
                   context.endpoints.image_search + "/zvj?" + channel + "&id=" + id);
     if (CurrentTask::StopRequested()) return;
@@ -111,7 +111,7 @@ void DownloadAlbum(CollectContext& context, const std::string& folder,
                    const std::string& album_address) {
   if (CurrentTask::StopRequested()) return;
   const std::string answer = Fetch(album_address);
-  if (!CurrentTask::Pause(1000ms)) return;
+  if (!CurrentTask::Sleep(1000ms)) return;
   std::vector<std::string> addresses;
   ExtractAllBetween(answer, "downurl\":\"", "\"", addresses, {.rule = CaseRule::Insensitive});
   for (size_t n = 1; n <= addresses.size(); ++n) {
@@ -121,10 +121,10 @@ void DownloadAlbum(CollectContext& context, const std::string& folder,
     if (FileSystem::FileSize(file).value_or(0) > 0) continue;
     if (CurrentTask::StopRequested()) return;
     const std::string data = SimpleDownload(ReplaceAll(addresses[n - 1], "\\", ""));
-    if (!CurrentTask::Pause(100ms)) return;
+    if (!CurrentTask::Sleep(100ms)) return;
     if (n == 1) ShowPreview(context.main, data);
     SavePicture(file, data);
-    if (!CurrentTask::Pause(500ms)) return;
+    if (!CurrentTask::Sleep(500ms)) return;
     if (!CurrentTask::ProcessPending()) return;
   }
 }

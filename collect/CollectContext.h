@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/Endpoints.h"
+#include "settings/Endpoints.h"
 #include "platform/WallClock.h"
 #include "ui/Dialogs.h"
 #include "ui/WindowModel.h"

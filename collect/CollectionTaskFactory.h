@@ -1,7 +1,7 @@
 #pragma once
 // Binds the collections to one context, as the main window's buttons start them.
 
-#include "app/CollectionTasks.h"
+#include "collect/CollectionTasks.h"
 #include "collect/CollectContext.h"
 
 namespace pixora {

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <vector>
 
-#include "app/CurrentTask.h"
+#include "task/CurrentTask.h"
 #include "collect/PictureSaving.h"
 #include "collect/SecondSource.h"
 #include "http/HttpFetch.h"
@@ -72,13 +72,13 @@ void CollectByKeywords(CollectContext& context) {
   for (const std::string_view word_view : SplitText(words_text, "\r\n")) {
     const std::string word(word_view);
     const std::string query_word = UrlEncode(word, {.keep_marks = true, .as_utf8 = true});
-    if (!CurrentTask::Pause(kStepPause)) return;
+    if (!CurrentTask::Sleep(kStepPause)) return;
     const std::string total_answer = Fetch(search + "0&count=1&kw=" + query_word);
     if (CurrentTask::StopRequested()) return;
     const int total = IntegerValue(TextBetween(total_answer, "total\":\"", "\""));
     if (total <= 0) continue;
 
-    if (!CurrentTask::Pause(kStepPause)) return;
+    if (!CurrentTask::Sleep(kStepPause)) return;
     // Read anew for each word, so a change during a run applies from the next word.
     const std::string save_folder = main.GetText(mc::kSaveFolder, PropertyId::Content);
     const std::string folder = KeywordFolder(save_folder, word);
@@ -87,7 +87,7 @@ void CollectByKeywords(CollectContext& context) {
     // be fetched and silently thrown away.
     CreateFolderTree(save_folder);
     CreateFolder(folder);
-    if (!CurrentTask::Pause(kStepPause)) return;
+    if (!CurrentTask::Sleep(kStepPause)) return;
 
     const std::string total_text = std::to_string(total);
     for (int j = 1; j <= total; ++j) {
@@ -95,23 +95,23 @@ void CollectByKeywords(CollectContext& context) {
       main.SetText(mc::kSearchStatus, PropertyId::Caption,
                    "采集：" + word + number + "/" + total_text);
       const std::string match_url = search + std::to_string(j - 1) + "&count=1&kw=" + query_word;
-      if (!CurrentTask::Pause(kStepPause)) return;
+      if (!CurrentTask::Sleep(kStepPause)) return;
       const std::string match_answer = Fetch(match_url);
-      if (!CurrentTask::Pause(kStepPause)) return;
+      if (!CurrentTask::Sleep(kStepPause)) return;
 
       std::string address = TextBetween(match_answer, "url\":\"", "\"");
-      if (!CurrentTask::Pause(kStepPause)) return;
+      if (!CurrentTask::Sleep(kStepPause)) return;
       if (address.empty()) continue;
       address = ReplaceAll(address, "\\", "");
-      if (!CurrentTask::Pause(kStepPause)) return;
+      if (!CurrentTask::Sleep(kStepPause)) return;
 
       const std::string data = SimpleDownload(address);
       if (CurrentTask::StopRequested()) return;
       ShowPreview(main, data);
-      if (!CurrentTask::Pause(kStepPause)) return;
+      if (!CurrentTask::Sleep(kStepPause)) return;
       if (data.size() >= kSmallestKeptWallpaper)
         SavePicture(folder + "/" + word + number + ".jpg", data);
-      if (!CurrentTask::Pause(kPicturePause)) return;
+      if (!CurrentTask::Sleep(kPicturePause)) return;
       if (!CurrentTask::ProcessPending()) return;
     }
 

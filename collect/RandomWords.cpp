@@ -4,7 +4,7 @@
 #include <chrono>
 #include <string>
 
-#include "app/CurrentTask.h"
+#include "task/CurrentTask.h"
 #include "text/IntegerValue.h"
 #include "ui/MainControls.h"
 

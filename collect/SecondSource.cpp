@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "app/CurrentTask.h"
+#include "task/CurrentTask.h"
 #include "collect/PictureSaving.h"
 #include "http/HttpObjectFetch.h"
 #include "http/SimpleDownload.h"
@@ -41,13 +41,14 @@ void CollectSecondSource(CollectContext& context, const std::string& word,
     const std::string data = SimpleDownload(address);
     if (CurrentTask::StopRequested()) return;
     ShowPreview(context.main, data);
-    if (!CurrentTask::Pause(20ms)) return;
+    if (!CurrentTask::Sleep(20ms)) return;
     if (data.size() >= kSmallestKeptWallpaper)
       SavePicture(folder + "/" + word + "_" + number + ".jpg", data);
-    if (!CurrentTask::Pause(99ms)) return;
+    if (!CurrentTask::Sleep(99ms)) return;
     if (!CurrentTask::ProcessPending()) return;
   }
-  CurrentTask::ProcessPending();
+  // The run ends here whether or not it was stopped.
+  (void)CurrentTask::ProcessPending();
 }
 
 }  // namespace pixora

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <string>
 
-#include "app/CurrentTask.h"
+#include "task/CurrentTask.h"
 #include "collect/PictureSaving.h"
 #include "platform/FileSystem.h"
 #include "platform/MappedFile.h"
@@ -121,7 +121,7 @@ void ExtractSingerPhotos(CollectContext& context) {
       ShowPreview(main, picture);
     }
     if (!CurrentTask::ProcessPending()) return;
-    if (!CurrentTask::Pause(1s)) return;
+    if (!CurrentTask::Sleep(1s)) return;
   }
   main.SetText(mc::kPhotoStatus, PropertyId::Caption, "解析完成，请查看是否成功");
   main.SetText(mc::kPhotoButton, PropertyId::Caption, "开始提取");

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/CurrentTask.h"
+#include "task/CurrentTask.h"
 #include "http/CurlShare.h"
 
 namespace pixora {

@@ -6,7 +6,7 @@
 #include "http/Cookies.h"
 #include "http/CurlHeaderList.h"
 #include "http/CurlTransfer.h"
-#include "http/DecodeBytes.h"
+#include "text/DecodeBytes.h"
 #include "http/HeaderLines.h"
 #include "http/RequestMethod.h"
 #include "http/RequestUrl.h"

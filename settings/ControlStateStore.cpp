@@ -49,14 +49,21 @@ bool ControlStateStore::EnsureDirectory(std::string_view gbk_path) {
   return FileSystem::CreateDirectoryTree(gbk_path);
 }
 
+std::string ControlStateStore::DataFolder() const {
+  return program_dir_ + "/data";
+}
+
 std::string ControlStateStore::DefaultSettingsPath() const {
-  const std::string folder = program_dir_ + "/data";
-  if (!DirectoryExists(folder)) EnsureDirectory(folder);
-  return folder + "/setsoft.ini";
+  return DataFolder() + "/setsoft.ini";
 }
 
 const std::string& ControlStateStore::Resolve(std::string& path) const {
-  if (path.empty()) path = DefaultSettingsPath();
+  if (path.empty()) {
+    path = DefaultSettingsPath();
+    // A folder that cannot be made shows up as a failed read or write later,
+    // which stays silent like every settings failure.
+    if (!DirectoryExists(DataFolder())) (void)EnsureDirectory(DataFolder());
+  }
   return path;
 }
 

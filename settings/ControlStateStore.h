@@ -16,24 +16,25 @@ class ControlStateStore {
   // `program_dir` is the GBK path of the program's folder.
   explicit ControlStateStore(std::string program_dir);
 
-  // Each operation first stores DefaultSettingsPath() into an empty `path`, so
-  // the caller keeps that path afterwards, and returns how many controls of
-  // its kind the window has. Failures to read or write the file are silent.
+  // Each operation first stores DefaultSettingsPath() into an empty `path`
+  // (creating its data folder when missing), so the caller keeps that path
+  // afterwards, and returns how many controls of its kind the window has.
+  // Failures to read or write the file are silent.
   int SaveEditBoxState(const WindowModel& window, std::string& path) const;
   int SaveCheckBoxState(const WindowModel& window, std::string& path) const;
   // Controls whose stored value is empty or missing keep what they have.
   int RestoreEditBoxState(WindowModel& window, std::string& path) const;
   int RestoreCheckBoxState(WindowModel& window, std::string& path) const;
 
-  // program folder + "/data/setsoft.ini"; creates the data folder (with any
-  // missing parents) when it is missing, and returns the path either way.
+  // program folder + "/data/setsoft.ini".
   std::string DefaultSettingsPath() const;
 
   static bool DirectoryExists(std::string_view gbk_path);
   // Creates every missing level of the path; true when it is a folder afterwards.
-  static bool EnsureDirectory(std::string_view gbk_path);
+  [[nodiscard]] static bool EnsureDirectory(std::string_view gbk_path);
 
  private:
+  std::string DataFolder() const;
   const std::string& Resolve(std::string& path) const;
 
   std::string program_dir_;

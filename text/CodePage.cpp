@@ -137,11 +137,5 @@ std::u16string CodePage::GbkToUtf16(std::string_view gbk) {
 std::string CodePage::Utf16ToGbk(std::u16string_view utf16) {
   return Convert(AsBytes(utf16), "UTF-16LE", "GBK").value_or("");
 }
-std::u16string CodePage::Utf8ToUtf16(std::string_view utf8) {
-  return AsU16(Convert(utf8, "UTF-8", "UTF-16LE").value_or(""));
-}
-std::string CodePage::Utf16ToUtf8(std::u16string_view utf16) {
-  return Convert(AsBytes(utf16), "UTF-16LE", "UTF-8").value_or("");
-}
 
 }  // namespace pixora

@@ -15,8 +15,6 @@ class CodePage {
   static std::string Utf8ToGbk(std::string_view utf8);
   static std::u16string GbkToUtf16(std::string_view gbk);
   static std::string Utf16ToGbk(std::u16string_view utf16);
-  static std::u16string Utf8ToUtf16(std::string_view utf8);
-  static std::string Utf16ToUtf8(std::u16string_view utf16);
 
   // Whether the bytes are well-formed UTF-8 (pure ASCII is).
   static bool IsUtf8(std::string_view bytes);

@@ -5,7 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include "http/HttpFetch.h"
 #include "text/CodePage.h"
 
 namespace pixora {
@@ -101,14 +100,7 @@ void JsonDocument::Parse(std::string_view gbk_text) {
   state_->ParseUtf8(CodePage::GbkToUtf8(gbk_text));
 }
 
-void JsonDocument::Load(std::string_view address) {
-  state_->value.reset();
-  HttpRequestOptions request;
-  request.url = std::string(address);
-  const HttpResult answer = HttpFetch(request);
-  // Only a whole 2xx answer counts; numbered failure texts start with 7.
-  if (answer.status.empty() || answer.status[0] != '2' || answer.body.empty()) return;
-  std::string_view body = answer.body;
+void JsonDocument::ParseBody(std::string_view body) {
   if (body.starts_with(kUtf8Bom) || CodePage::IsUtf8(body)) {
     state_->ParseUtf8(body);
   } else {

@@ -17,9 +17,8 @@ class JsonDocument {
   JsonDocument& operator=(const JsonDocument&) = delete;
 
   void Parse(std::string_view gbk_text);
-  // HTTP GET of the address, then Parse of the body (UTF-8 with or without
-  // BOM, or GBK). Any failure leaves the document empty.
-  void Load(std::string_view address);
+  // Parses an answer body: UTF-8 with or without BOM, or GBK.
+  void ParseBody(std::string_view body);
   int MemberCount(std::string_view path) const;
   std::string TextAt(std::string_view path) const;
   void Clear();

@@ -1,6 +1,6 @@
 #include "text/ScriptUnescape.h"
 
-#include "http/DecodeBytes.h"
+#include "text/DecodeBytes.h"
 #include "text/CodePage.h"
 #include "text/TextMarkers.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/CurrentTask.h"
+#include "task/CurrentTask.h"
 
 namespace pixora {
 namespace {

@@ -1,6 +1,6 @@
 #include "ui/WindowModel.h"
 
-#include "app/CurrentTask.h"
+#include "task/CurrentTask.h"
 
 namespace pixora {
 

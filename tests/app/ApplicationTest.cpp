@@ -74,7 +74,6 @@ TEST_F(ApplicationTest, StartShowsOnlyTheStartupWindowWithTheProgramWideValuesSe
   EXPECT_EQ(app.globals().product_name, "Pixora");
   EXPECT_EQ(app.globals().version, "3.8");
   EXPECT_EQ(app.globals().software_id, "pixora");
-  EXPECT_EQ(app.globals().main_window, &main_);
   EXPECT_EQ(startup_.GetInt("时钟1", PropertyId::Interval), 1000);
 }
 

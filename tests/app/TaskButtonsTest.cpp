@@ -7,7 +7,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "app/CurrentTask.h"
+#include "task/CurrentTask.h"
 #include "ui/MainWindowDesign.h"
 
 namespace pixora {
@@ -36,7 +36,7 @@ std::function<void()> UntilStopped(WindowModel& window, std::atomic<int>& runs,
                                    std::atomic<int>& stopped) {
   return [&] {
     ++runs;
-    if (!CurrentTask::Pause(1h)) ++stopped;
+    if (!CurrentTask::Sleep(1h)) ++stopped;
     window.SetText("标签_搜索显示", PropertyId::Caption, "written after the stop");
   };
 }
@@ -75,7 +75,7 @@ TEST_F(TaskButtonsTest, ExtractionButtonTogglesAndTheTaskRestoresItWhenDone) {
   std::atomic<bool> finish_normally{false};
   Bind({.extraction = [&] {
     ++runs;
-    if (!finish_normally && !CurrentTask::Pause(1h)) {
+    if (!finish_normally && !CurrentTask::Sleep(1h)) {
       ++stopped;
       window_.SetText("按钮_开始提取", PropertyId::Caption, "written after the stop");
       return;

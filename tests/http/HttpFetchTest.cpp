@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CurrentTask.h"
+#include "task/CurrentTask.h"
 #include "tests/support/http_ForwardProxy.h"
 #include "tests/support/http_RawServer.h"
 
@@ -354,7 +354,7 @@ TEST(HttpFetchTest, StopOfTheTaskAbortsAWaitingTransfer) {
       stop->RequestStop();
       return RawReply{c.sent_before_stop, RawReply::Then::Stall};
     });
-    CurrentTask::Scope scope(stop, nullptr);
+    CurrentTask::Scope scope({.stop = stop});
     HttpRequestOptions options;
     options.url = server.Url("/slow");  // default time-out: 30 seconds
     const auto start = Clock::now();

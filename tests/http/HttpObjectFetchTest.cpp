@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CurrentTask.h"
+#include "task/CurrentTask.h"
 #include "http/HttpRequestObject.h"
 #include "tests/support/http_ForwardProxy.h"
 #include "tests/support/http_RawServer.h"
@@ -150,7 +150,7 @@ TEST(HttpObjectFetchTest, StopAbortsTheCall) {
     stop->RequestStop();
     return RawReply{"", RawReply::Then::Stall};
   });
-  CurrentTask::Scope scope(stop, nullptr);
+  CurrentTask::Scope scope({.stop = stop});
   ObjectRequestOptions options;
   options.url = server.Url("/");
   options.timeout_seconds = -1;  // the object's own 30 s

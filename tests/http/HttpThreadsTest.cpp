@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/CurrentTask.h"
-#include "app/GuiPump.h"
+#include "task/CurrentTask.h"
+#include "task/GuiPump.h"
 #include "http/HttpFetch.h"
 #include "tests/support/http_RawServer.h"
 

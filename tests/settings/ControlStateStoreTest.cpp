@@ -122,6 +122,7 @@ TEST(ControlStateStore, SaveKeepsOtherSectionsAndKeys) {
   TempFolder folder;
   const ControlStateStore store(folder.path() + "/");
   std::string path = store.DefaultSettingsPath();
+  ASSERT_TRUE(ControlStateStore::EnsureDirectory(folder.path() + "/data"));
   ASSERT_TRUE(FileSystem::WriteFileAtomic(path,
                                           "[其他]\r\nx=1\r\n[编辑框]\r\n编辑框_旧=keep\r\n编辑框_"
                                           "一=old\r\n[选择框]\r\n选择框_甲=假\r\n"));

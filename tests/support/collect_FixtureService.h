@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Endpoints.h"
+#include "settings/Endpoints.h"
 
 namespace pixora::testing {
 

@@ -31,7 +31,6 @@ CollectRig::CollectRig()
       clock(FixedTime()),
       context{main, endpoints, dialogs, clock, temp.path() + "/program", temp.path() + "/config"},
       buttons(main, runner, globals, MakeCollectionTasks(context)) {
-  globals.main_window = &main;
   buttons.Bind();
   FileSystem::CreateDirectory(program_dir());
   FileSystem::CreateDirectory(app_data_dir());

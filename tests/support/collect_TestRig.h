@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "app/AppGlobals.h"
-#include "app/Endpoints.h"
+#include "settings/Endpoints.h"
 #include "app/TaskButtons.h"
-#include "app/TaskClock.h"
-#include "app/TaskRunner.h"
+#include "task/TaskClock.h"
+#include "task/TaskRunner.h"
 #include "collect/CollectContext.h"
 #include "platform/WallClock.h"
 #include "tests/support/TempFolder.h"

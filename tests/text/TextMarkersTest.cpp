@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "app/CurrentTask.h"
-#include "app/StopState.h"
+#include "task/CurrentTask.h"
+#include "task/StopState.h"
 
 namespace pixora {
 namespace {
@@ -141,7 +141,7 @@ TEST(ExtractAllBetween, CollectsEveryPieceWithItsOptions) {
 TEST(ExtractAllBetween, StopsWhenTheTaskIsAskedToStop) {
   auto stop = std::make_shared<StopState>();
   stop->RequestStop();
-  CurrentTask::Scope scope(stop, nullptr);
+  CurrentTask::Scope scope({.stop = stop});
   std::vector<std::string> out;
   EXPECT_EQ(ExtractAllBetween("{a}{b}{c}", "{", "}", out), 1u);
 }

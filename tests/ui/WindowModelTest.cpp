@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "app/CurrentTask.h"
+#include "task/CurrentTask.h"
 
 namespace pixora {
 namespace {
@@ -48,7 +48,7 @@ TEST(WindowModel, WritesOfAStoppedTaskAreDropped) {
   WindowModel model(SmallWindow());
   auto stop = std::make_shared<StopState>();
   std::thread([&] {
-    CurrentTask::Scope scope(stop, nullptr);
+    CurrentTask::Scope scope({.stop = stop});
     model.SetText("标签1", PropertyId::Caption, "before");
     stop->RequestStop();
     model.SetText("标签1", PropertyId::Caption, "after");

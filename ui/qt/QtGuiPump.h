@@ -2,7 +2,7 @@
 // The window thread's pump on Qt: pending events are handled with
 // processEvents, and a wait runs a nested event loop until a timer ends it.
 
-#include "app/GuiPump.h"
+#include "task/GuiPump.h"
 
 namespace pixora {
 

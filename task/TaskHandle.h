@@ -6,7 +6,7 @@
 #include <atomic>
 #include <memory>
 
-#include "app/StopState.h"
+#include "task/StopState.h"
 
 namespace pixora {
 

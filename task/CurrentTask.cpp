@@ -1,14 +1,15 @@
-#include "app/CurrentTask.h"
+#include "task/CurrentTask.h"
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
+#include <system_error>
+
+#include "task/ThreadTiming.h"
 
 namespace pixora {
 namespace {
 
-thread_local std::shared_ptr<StopState> t_stop;
-thread_local const TaskClock* t_clock = nullptr;
+thread_local TaskContext t_context;
 thread_local std::chrono::nanoseconds t_lateness{0};
 
 const TaskClock kRealTime;
@@ -17,30 +18,27 @@ std::atomic<std::thread::id> g_gui_thread{};
 
 }  // namespace
 
-CurrentTask::Scope::Scope(std::shared_ptr<StopState> stop, const TaskClock* clock)
-    : previous_stop_(std::move(t_stop)), previous_clock_(t_clock) {
-  t_stop = std::move(stop);
-  t_clock = clock;
+CurrentTask::Scope::Scope(TaskContext context) : previous_(std::move(t_context)) {
+  t_context = std::move(context);
 }
 
 CurrentTask::Scope::~Scope() {
-  t_stop = std::move(previous_stop_);
-  t_clock = previous_clock_;
+  t_context = std::move(previous_);
+}
+
+TaskContext CurrentTask::Context() {
+  return t_context;
 }
 
 bool CurrentTask::StopRequested() {
-  return t_stop && t_stop->StopRequested();
-}
-
-std::shared_ptr<StopState> CurrentTask::Stop() {
-  return t_stop;
+  return t_context.stop && t_context.stop->StopRequested();
 }
 
 const TaskClock& CurrentTask::Clock() {
-  return t_clock ? *t_clock : kRealTime;
+  return t_context.clock ? *t_context.clock : kRealTime;
 }
 
-bool CurrentTask::Pause(std::chrono::nanoseconds duration) {
+bool CurrentTask::Sleep(std::chrono::nanoseconds duration) {
   if (StopRequested()) return false;
   auto scaled = Clock().Scale(duration);
   if (OnGuiThread()) {
@@ -55,8 +53,8 @@ bool CurrentTask::Pause(std::chrono::nanoseconds duration) {
   const auto wanted = std::max(scaled - t_lateness, std::chrono::nanoseconds::zero());
   const auto begin = std::chrono::steady_clock::now();
   bool go_on = true;
-  if (t_stop)
-    go_on = t_stop->SleepFor(wanted);
+  if (t_context.stop)
+    go_on = t_context.stop->SleepFor(wanted);
   else
     std::this_thread::sleep_for(wanted);
   const auto slept = std::chrono::steady_clock::now() - begin;
@@ -68,6 +66,22 @@ bool CurrentTask::Pause(std::chrono::nanoseconds duration) {
 bool CurrentTask::ProcessPending() {
   if (OnGuiThread()) g_pump.load()->ProcessPending();
   return !StopRequested();
+}
+
+void CurrentTask::ReportProgress(const TaskProgress& progress) {
+  if (t_context.progress) t_context.progress(progress);
+}
+
+std::thread CurrentTask::StartThread(std::function<void()> entry) {
+  try {
+    return std::thread([context = t_context, entry = std::move(entry)]() mutable {
+      ThreadTiming::WakeOnTime();
+      Scope scope(std::move(context));
+      entry();
+    });
+  } catch (const std::system_error&) {
+    return {};
+  }
 }
 
 void CurrentTask::SetGuiPump(GuiPump* pump) {

@@ -1,10 +1,10 @@
-#include "app/TaskRunner.h"
+#include "task/TaskRunner.h"
 
 #include <system_error>
 #include <utility>
 
-#include "app/CurrentTask.h"
-#include "platform/ThreadTiming.h"
+#include "task/CurrentTask.h"
+#include "task/ThreadTiming.h"
 
 namespace pixora {
 
@@ -14,17 +14,18 @@ TaskRunner::~TaskRunner() {
   StopAll();
 }
 
-TaskHandle TaskRunner::StartTask(std::function<void()> entry) {
+TaskHandle TaskRunner::StartTask(std::function<void()> entry, ProgressSink progress) {
   ReapFinished();
   auto stop = std::make_shared<StopState>();
   auto finished = std::make_shared<std::atomic<bool>>(false);
   TaskHandle handle(stop, finished);
   std::thread thread;
   try {
-    thread = std::thread([entry = std::move(entry), stop, finished, clock = &clock_] {
+    thread = std::thread([entry = std::move(entry), finished,
+                          context = TaskContext{stop, &clock_, std::move(progress)}]() mutable {
       ThreadTiming::WakeOnTime();
       {
-        CurrentTask::Scope scope(stop, clock);
+        CurrentTask::Scope scope(std::move(context));
         entry();
       }
       finished->store(true, std::memory_order_release);

@@ -1,4 +1,4 @@
-#include "app/Tasks.h"
+#include "task/Tasks.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <chrono>
 #include <vector>
 
-#include "app/CurrentTask.h"
+#include "task/CurrentTask.h"
 
 namespace pixora {
 namespace {
@@ -129,7 +129,7 @@ TEST(TaskRunner, JoinAllWaitsForTasksStartedByTasksAndBindsTheClock) {
   runner.StartTask([&] {
     seen_speedup = CurrentTask::Clock().speedup();
     runner.StartTask([&] {
-      CurrentTask::Pause(100ms);
+      (void)CurrentTask::Sleep(100ms);
       ++ran;
     });
     ++ran;
@@ -148,7 +148,7 @@ TEST(TaskRunner, DestructionStopsAndJoinsRunningTasks) {
     runner.StartTask([&] {
       started = true;
       started.notify_all();
-      paused_result = CurrentTask::Pause(1h);
+      paused_result = CurrentTask::Sleep(1h);
     });
     started.wait(false);
   }

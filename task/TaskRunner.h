@@ -10,8 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/TaskClock.h"
-#include "app/TaskHandle.h"
+#include "task/TaskClock.h"
+#include "task/TaskContext.h"
+#include "task/TaskHandle.h"
 
 namespace pixora {
 
@@ -24,9 +25,10 @@ class TaskRunner {
   TaskRunner(const TaskRunner&) = delete;
   TaskRunner& operator=(const TaskRunner&) = delete;
 
-  // Runs `entry` on a new thread at once. An empty handle when the thread
-  // could not be created (nothing runs then).
-  TaskHandle StartTask(std::function<void()> entry);
+  // Runs `entry` on a new thread at once; its progress reports go to
+  // `progress`. An empty handle when the thread could not be created
+  // (nothing runs then).
+  TaskHandle StartTask(std::function<void()> entry, ProgressSink progress = {});
   // Waits until every task started so far (and any they started) has ended.
   void JoinAll();
   // Asks every task to stop, then joins them.

@@ -1,4 +1,4 @@
-#include "app/StopState.h"
+#include "task/StopState.h"
 
 namespace pixora {
 

@@ -1,8 +1,8 @@
-#include "app/Tasks.h"
+#include "task/Tasks.h"
 
 #include <chrono>
 
-#include "app/CurrentTask.h"
+#include "task/CurrentTask.h"
 
 namespace pixora {
 namespace {
@@ -36,7 +36,7 @@ bool WaitResponsive(long long amount, int unit) {
   constexpr long long kMaxMs = 1'000'000'000'000;
   const long long factor = UnitFactor(unit);
   const long long ms = amount > kMaxMs / factor ? kMaxMs : amount * factor;
-  return CurrentTask::Pause(std::chrono::milliseconds(ms));
+  return CurrentTask::Sleep(std::chrono::milliseconds(ms));
 }
 
 }  // namespace pixora

@@ -1,4 +1,4 @@
-#include "http/DecodeBytes.h"
+#include "text/DecodeBytes.h"
 
 #include <algorithm>
 #include <string>

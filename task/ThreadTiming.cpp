@@ -1,4 +1,4 @@
-#include "platform/ThreadTiming.h"
+#include "task/ThreadTiming.h"
 
 #include <sys/prctl.h>
 

@@ -2,8 +2,8 @@
 // The task primitives the program's code uses: starting and stopping a
 // background task and the pause that keeps the windows responsive.
 
-#include "app/TaskHandle.h"
-#include "app/TaskRunner.h"
+#include "task/TaskHandle.h"
+#include "task/TaskRunner.h"
 
 namespace pixora {
 
