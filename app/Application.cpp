@@ -1,6 +1,9 @@
 #include "app/Application.h"
 
 #include "platform/HiddenAttribute.h"
+#include "services/DesktopShortcut.h"
+#include "services/Disclaimer.h"
+#include "services/StartupControls.h"
 
 namespace pixora {
 namespace {
@@ -18,10 +21,29 @@ Application::Application(ApplicationParts parts)
                        parts_.shell, parts_.settings),
       task_buttons_(parts_.main_window, parts_.runner, globals_, parts_.collections) {}
 
+Application::~Application() {
+  parts_.runner.StopAll();
+}
+
 void Application::Start() {
   globals_.software_id = "pixora";
   globals_.version = PIXORA_VERSION;
   globals_.product_name = "Pixora";
+  service_context_.emplace(ServiceContext{
+      .startup_window = parts_.startup_window,
+      .dialogs = parts_.dialogs,
+      .shell = parts_.shell,
+      .run_log = parts_.run_log,
+      .endpoints = parts_.endpoints,
+      .identity = {globals_.product_name, globals_.version, globals_.software_id},
+      .program_dir = parts_.program_dir,
+      .documents_dir = parts_.documents_dir,
+      .desktop_dir = parts_.desktop_dir,
+      .close_startup_window = [this] { OnStartupDestroying(); },
+  });
+  self_update_.emplace(*service_context_);
+  // The daily quote is not fetched yet.
+  version_service_.emplace(*service_context_, *self_update_, nullptr);
   BindStartupWindow();
   main_controller_.Bind();
   task_buttons_.Bind();
@@ -34,6 +56,10 @@ void Application::BindStartupWindow() {
   w.SetHandler("关闭软件", ControlEvent::Clicked, [this] { OnCloseClicked(); });
   w.SetHandler("帮助教程", ControlEvent::Clicked, [this] { OnHelpClicked(); });
   w.SetHandler(WindowModel::kSelf, ControlEvent::Destroying, [this] { OnStartupDestroying(); });
+  w.SetHandler(startup_controls::kShortcutButton, ControlEvent::Clicked,
+               [this] { OnShortcutClicked(); });
+  w.SetHandler(startup_controls::kOpenNewButton, ControlEvent::Clicked,
+               [this] { self_update_->OnOpenClicked(); });
 }
 
 void Application::RunStartupSequence() {
@@ -46,8 +72,11 @@ void Application::RunStartupSequence() {
 
   w.SetText(WindowModel::kSelf, PropertyId::Title, globals_.product_name);
   w.SetText(kHeading, PropertyId::Caption, globals_.product_name);
+  ShowDisclaimer(parts_.documents_dir, parts_.endpoints.website, parts_.dialogs);
 
   parts_.run_log.WriteRunLog("启动窗口线程");
+  // Nobody stops or waits for it: it ends by itself or with the program.
+  (void)parts_.runner.StartTask([this] { version_service_->VersionServiceTask(); });
 
   // Without a Documents folder the file name alone is used, relative to the
   // current folder, and start-up goes on.
@@ -74,6 +103,11 @@ void Application::OnCloseClicked() {
 
 void Application::OnHelpClicked() {
   parts_.startup_window.SetInt(kTabs, PropertyId::CurrentPage, kHelpPage);
+}
+
+void Application::OnShortcutClicked() {
+  // Nothing is shown either way.
+  (void)CreateDesktopShortcut(parts_.desktop_dir, globals_.product_name, parts_.program_path);
 }
 
 void Application::OnStartupDestroying() {

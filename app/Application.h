@@ -3,6 +3,7 @@
 // window and its one-shot start-up sequence, the main window, and every path
 // that ends the process.
 
+#include <optional>
 #include <string>
 
 #include "app/AppGlobals.h"
@@ -12,8 +13,12 @@
 #include "app/TaskButtons.h"
 #include "task/TaskRunner.h"
 #include "platform/SystemShell.h"
+#include "services/SelfUpdate.h"
+#include "services/ServiceContext.h"
+#include "services/VersionService.h"
 #include "settings/ControlStateStore.h"
 #include "settings/RunLog.h"
+#include "ui/Dialogs.h"
 #include "ui/WindowModel.h"
 #include "ui/WindowSystem.h"
 
@@ -25,18 +30,23 @@ struct ApplicationParts {
   WindowModel& main_window;
   WindowSystem& windows;
   SystemShell& shell;
+  Dialogs& dialogs;
   TaskRunner& runner;
   const Endpoints& endpoints;
   const ControlStateStore& settings;
   const RunLog& run_log;
   std::string program_dir;    // GBK, without a trailing "/"
   std::string documents_dir;  // GBK, ending in "/"; empty when not found
+  std::string desktop_dir;    // GBK, ending in "/"; empty when not found
+  std::string program_path;   // GBK path of the running executable
   CollectionTasks collections;
 };
 
 class Application {
  public:
   explicit Application(ApplicationParts parts);
+  // Stops and joins the tasks it started; they refer to it.
+  ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
@@ -58,6 +68,7 @@ class Application {
   void BindStartupWindow();
   void OnCloseClicked();
   void OnHelpClicked();
+  void OnShortcutClicked();
   void OnStartupDestroying();
   void SaveStartupState();
   void RestoreStartupState();
@@ -66,6 +77,11 @@ class Application {
   AppGlobals globals_;
   MainWindowController main_controller_;
   TaskButtons task_buttons_;
+  // The start-up services need the program-wide values, so they are made by
+  // Start().
+  std::optional<ServiceContext> service_context_;
+  std::optional<SelfUpdate> self_update_;
+  std::optional<VersionService> version_service_;
   bool sequence_started_ = false;
 };
 

@@ -69,12 +69,15 @@ int main(int argc, char** argv) {
       .main_window = main_window,
       .windows = windows,
       .shell = shell,
+      .dialogs = dialogs,
       .runner = runner,
       .endpoints = endpoints,
       .settings = settings,
       .run_log = run_log,
       .program_dir = program_dir,
       .documents_dir = UserFolders::Path(UserFolder::Documents),
+      .desktop_dir = UserFolders::Path(UserFolder::Desktop),
+      .program_path = ProgramPath(),
       .collections = MakeCollectionTasks(collect),
   });
   application.Start();

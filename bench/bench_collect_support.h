@@ -40,6 +40,7 @@ class TempFolder {
 class SilentDialogs final : public Dialogs {
  public:
   void Information(std::string_view, std::string_view) override {}
+  DialogAnswer Confirm(std::string_view, std::string_view) override { return DialogAnswer::Cancel; }
 };
 
 class LoopbackServer {

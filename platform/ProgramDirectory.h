@@ -8,4 +8,7 @@ namespace pixora {
 // empty when it cannot be determined.
 std::string ProgramDirectory();
 
+// The running executable as a GBK path; empty when it cannot be determined.
+std::string ProgramPath();
+
 }  // namespace pixora

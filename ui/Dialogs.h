@@ -7,11 +7,15 @@
 
 namespace pixora {
 
+enum class DialogAnswer { Ok, Cancel };
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
   // An information box with an OK button (GBK texts).
   virtual void Information(std::string_view text, std::string_view caption) = 0;
+  // A question with OK and Cancel; closing the box counts as Cancel.
+  [[nodiscard]] virtual DialogAnswer Confirm(std::string_view text, std::string_view caption) = 0;
 };
 
 }  // namespace pixora

@@ -31,6 +31,16 @@ class RecordingDialogs final : public Dialogs {
     std::lock_guard lock(mutex_);
     shown_.emplace_back(text, caption);
   }
+  // Questions are recorded like information boxes and get `answer`.
+  DialogAnswer Confirm(std::string_view text, std::string_view caption) override {
+    std::lock_guard lock(mutex_);
+    shown_.emplace_back(text, caption);
+    return answer_;
+  }
+  void SetAnswer(DialogAnswer answer) {
+    std::lock_guard lock(mutex_);
+    answer_ = answer;
+  }
   std::vector<std::pair<std::string, std::string>> shown() const {
     std::lock_guard lock(mutex_);
     return shown_;
@@ -38,6 +48,7 @@ class RecordingDialogs final : public Dialogs {
 
  private:
   mutable std::mutex mutex_;
+  DialogAnswer answer_ = DialogAnswer::Cancel;
   std::vector<std::pair<std::string, std::string>> shown_;
 };
 

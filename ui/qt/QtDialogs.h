@@ -11,6 +11,7 @@ namespace pixora {
 class QtDialogs final : public Dialogs {
  public:
   void Information(std::string_view text, std::string_view caption) override;
+  [[nodiscard]] DialogAnswer Confirm(std::string_view text, std::string_view caption) override;
 };
 
 }  // namespace pixora
