@@ -73,8 +73,8 @@ bool SelfUpdate::IsBareFileName(std::string_view name) {
 void SelfUpdate::UpdateCheck(std::string_view update_base) {
   context_.run_log.WriteRunLog("启动升级程序检查");
   JsonDocument document;
-  LoadJsonDocument(document, std::string(update_base) + context_.identity.software_id +
-                                 "/index.json");
+  LoadJsonDocument(document,
+                   std::string(update_base) + context_.identity.software_id + "/index.json");
   context_.run_log.WriteRunLog("升级文件获取到数据");
   const std::string version = document.TextAt("版本");
   const std::string notes = document.TextAt("更新说明");
@@ -109,8 +109,7 @@ void SelfUpdate::UpdateCheck(std::string_view update_base) {
     part_path = part_path_;
   }
   const auto started = downloader_.StartDownload(
-      address, part_path, 2,
-      [this](int index, int event, long long total, long long downloaded) {
+      address, part_path, 2, [this](int index, int event, long long total, long long downloaded) {
         UpdateProgress(index, event, total, downloaded);
       });
   if (started == -1) {
@@ -122,19 +121,18 @@ void SelfUpdate::UpdateCheck(std::string_view update_base) {
 
 void SelfUpdate::UpdateProgress(int, int event, long long total, long long downloaded) {
   WindowModel& window = context_.startup_window;
-  if (event != SegmentedDownloader::kFailed)
+  if (event != DownloadEvent::kFailed)
     window.SetText(kUpdateLabel, PropertyId::Caption, ProgressText(downloaded, total));
   // The file is whole only when the downloader reports the end; a last chunk
   // at 100% is not yet the end.
-  if (event == SegmentedDownloader::kCompleted || event == SegmentedDownloader::kFailed)
-    EndSteps(event);
+  if (event == DownloadEvent::kComplete || event == DownloadEvent::kFailed) EndSteps(event);
 }
 
 void SelfUpdate::EndSteps(int event) {
   WindowModel& window = context_.startup_window;
   window.SetText(kUpdateLabel, PropertyId::Caption, "更新结束");
   (void)WaitResponsive(2, kSeconds);
-  if (event != SegmentedDownloader::kCompleted || !Finish()) {
+  if (event != DownloadEvent::kComplete || !Finish()) {
     // What arrived cannot be used; it never took the program's name.
     std::string part_path;
     {

@@ -32,8 +32,7 @@ VersionService::VersionService(const ServiceContext& context, SelfUpdate& update
 void VersionService::VersionServiceTask() {
   const std::string& version = context_.identity.version;
   context_.run_log.WriteRunLog("显示版本号" + version);
-  context_.startup_window.Set(kStatusBar, {PropertyId::PartText, kVersionPart},
-                              "版本v" + version);
+  context_.startup_window.Set(kStatusBar, {PropertyId::PartText, kVersionPart}, "版本v" + version);
   const std::string result = CheckVersion();
   context_.run_log.WriteRunLog("版本检查结果1是最新版：" + result);
   if (result == "0") {
@@ -52,8 +51,8 @@ void VersionService::VersionServiceTask() {
 
 std::string VersionService::CheckVersion() const {
   JsonDocument document;
-  LoadJsonDocument(document, context_.endpoints.*kMirrors[0].base +
-                                 context_.identity.software_id + "/index.json");
+  LoadJsonDocument(document, context_.endpoints.*kMirrors[0].base + context_.identity.software_id +
+                                 "/index.json");
   return document.TextAt("版本") == context_.identity.version ? "1" : "0";
 }
 
