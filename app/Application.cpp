@@ -69,6 +69,7 @@ void Application::RunStartupSequence() {
   if (sequence_started_) return;
   sequence_started_ = true;
   parts_.run_log.WriteRunLog("启动窗口创建完毕");
+  if (parts_.register_fatal_error_hook) parts_.register_fatal_error_hook();
 
   w.SetText(WindowModel::kSelf, PropertyId::Title, globals_.product_name);
   w.SetText(kHeading, PropertyId::Caption, globals_.product_name);

@@ -3,6 +3,7 @@
 // window and its one-shot start-up sequence, the main window, and every path
 // that ends the process.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -39,6 +40,8 @@ struct ApplicationParts {
   std::string documents_dir;  // GBK, ending in "/"; empty when not found
   std::string desktop_dir;    // GBK, ending in "/"; empty when not found
   std::string program_path;   // GBK path of the running executable
+  // Makes fatal errors of the process reach the error report.
+  std::function<void()> register_fatal_error_hook;
   CollectionTasks collections;
 };
 

@@ -4,9 +4,7 @@
 #include <QApplication>
 
 #include "app/Application.h"
-#include "task/CurrentTask.h"
-#include "settings/Endpoints.h"
-#include "task/TaskRunner.h"
+#include "app/FatalErrorReporting.h"
 #include "collect/CollectContext.h"
 #include "collect/CollectionTaskFactory.h"
 #include "platform/LinuxShell.h"
@@ -14,7 +12,10 @@
 #include "platform/UserFolders.h"
 #include "platform/WallClock.h"
 #include "settings/ControlStateStore.h"
+#include "settings/Endpoints.h"
 #include "settings/RunLog.h"
+#include "task/CurrentTask.h"
+#include "task/TaskRunner.h"
 #include "ui/MainWindowDesign.h"
 #include "ui/StartupWindowDesign.h"
 #include "ui/WindowModel.h"
@@ -39,6 +40,10 @@ int main(int argc, char** argv) {
 
   const std::string program_dir = ProgramDirectory();
   const Endpoints endpoints = Endpoints::Load(program_dir + "/data/endpoints.ini");
+  if (FatalErrorReporting::IsReporter(argc, argv)) {
+    QtDialogs dialogs;
+    return FatalErrorReporting::Report(dialogs, endpoints, argv[2], argv[3]);
+  }
 
   WindowModel startup_window(StartupWindowDesign());
   WindowModel main_window(MainWindowDesign());
@@ -78,6 +83,7 @@ int main(int argc, char** argv) {
       .documents_dir = UserFolders::Path(UserFolder::Documents),
       .desktop_dir = UserFolders::Path(UserFolder::Desktop),
       .program_path = ProgramPath(),
+      .register_fatal_error_hook = [] { FatalErrorReporting::RegisterHook(); },
       .collections = MakeCollectionTasks(collect),
   });
   application.Start();
