@@ -41,9 +41,10 @@ void Application::Start() {
       .desktop_dir = parts_.desktop_dir,
       .close_startup_window = [this] { OnStartupDestroying(); },
   });
+  announcements_.emplace(*service_context_);
   self_update_.emplace(*service_context_);
-  // The daily quote is not fetched yet.
-  version_service_.emplace(*service_context_, *self_update_, nullptr);
+  version_service_.emplace(*service_context_, *self_update_,
+                           [this] { announcements_->FetchDailyQuote(); });
   BindStartupWindow();
   main_controller_.Bind();
   task_buttons_.Bind();
@@ -60,6 +61,8 @@ void Application::BindStartupWindow() {
                [this] { OnShortcutClicked(); });
   w.SetHandler(startup_controls::kOpenNewButton, ControlEvent::Clicked,
                [this] { self_update_->OnOpenClicked(); });
+  w.SetHandler(startup_controls::kAdvertBox, ControlEvent::MousePressed,
+               [this] { announcements_->OnAdvertPressed(); });
 }
 
 void Application::RunStartupSequence() {
@@ -84,6 +87,7 @@ void Application::RunStartupSequence() {
   globals_.startup_settings_path = parts_.documents_dir + globals_.software_id + "-velmosoftyz.ini";
   SetHiddenAttribute(globals_.startup_settings_path);
   RestoreStartupState();
+  (void)parts_.runner.StartTask([this] { announcements_->AnnouncementTask(); });
 
   OpenMainWindow();
 }

@@ -12,6 +12,7 @@
 #include "app/TaskButtons.h"
 #include "collect/CollectionTasks.h"
 #include "platform/SystemShell.h"
+#include "services/Announcements.h"
 #include "services/SelfUpdate.h"
 #include "services/ServiceContext.h"
 #include "services/VersionService.h"
@@ -83,6 +84,7 @@ class Application {
   // The start-up services need the program-wide values, so they are made by
   // Start().
   std::optional<ServiceContext> service_context_;
+  std::optional<Announcements> announcements_;
   std::optional<SelfUpdate> self_update_;
   std::optional<VersionService> version_service_;
   bool sequence_started_ = false;

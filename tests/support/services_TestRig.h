@@ -19,7 +19,11 @@ namespace pixora::test {
 
 class RecordingShell final : public SystemShell {
  public:
-  bool OpenAddress(std::string_view) override { return true; }
+  bool OpenAddress(std::string_view address) override {
+    std::lock_guard lock(mutex_);
+    opened_.emplace_back(address);
+    return true;
+  }
   bool StartProgram(std::string_view path) override {
     std::lock_guard lock(mutex_);
     started_.emplace_back(path);
@@ -30,10 +34,15 @@ class RecordingShell final : public SystemShell {
     std::lock_guard lock(mutex_);
     return started_;
   }
+  std::vector<std::string> opened() const {
+    std::lock_guard lock(mutex_);
+    return opened_;
+  }
 
  private:
   mutable std::mutex mutex_;
   std::vector<std::string> started_;
+  std::vector<std::string> opened_;
 };
 
 // Serves files set by the test at any path; other paths give 404.
