@@ -15,6 +15,7 @@
 #include "ui/MainWindowDesign.h"
 #include "ui/StartupWindowDesign.h"
 #include "ui/qt/PictureBoxWidget.h"
+#include "ui/qt/ModelWindow.h"
 #include "ui/qt/QtWindowSystem.h"
 
 namespace pixora {
