@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -21,6 +22,7 @@ namespace pixora {
 namespace {
 
 using testing_view::Type;
+using testing_view::WaitUntil;
 
 template <typename W>
 W* Widget(ModelWindow& window, const char* name) {
@@ -64,6 +66,153 @@ TEST(ModelWindow, BuildsEveryControlWithItsDesignGeometry) {
   EXPECT_EQ(bar->geometry().bottom(), startup.height() - 1);  // docked at the bottom
   startup_model.Set("状态条1", {PropertyId::PartText, 2}, std::string("公告"));
   EXPECT_EQ(bar->PartText(2), ToQString("公告"));
+}
+
+// What a widget shows of a property, in Qt's terms.
+using Shown = QVariant (*)(const QWidget&, Property);
+
+QVariant EnabledOf(const QWidget& w, Property) {
+  return w.isEnabled();
+}
+QVariant VisibleOf(const QWidget& w, Property) {
+  return !w.isHidden();
+}
+QVariant LabelText(const QWidget& w, Property) {
+  auto* label = qobject_cast<const QLabel*>(&w);
+  return label ? QVariant(label->text()) : QVariant();
+}
+QVariant ButtonText(const QWidget& w, Property) {
+  auto* button = qobject_cast<const QAbstractButton*>(&w);
+  return button ? QVariant(button->text()) : QVariant();
+}
+QVariant GroupTitle(const QWidget& w, Property) {
+  auto* group = qobject_cast<const QGroupBox*>(&w);
+  return group ? QVariant(group->title()) : QVariant();
+}
+QVariant LineText(const QWidget& w, Property) {
+  auto* edit = qobject_cast<const QLineEdit*>(&w);
+  return edit ? QVariant(edit->text()) : QVariant();
+}
+QVariant PlainText(const QWidget& w, Property) {
+  auto* edit = qobject_cast<const QPlainTextEdit*>(&w);
+  return edit ? QVariant(edit->toPlainText()) : QVariant();
+}
+QVariant IsChecked(const QWidget& w, Property) {
+  auto* box = qobject_cast<const QCheckBox*>(&w);
+  return box ? QVariant(box->isChecked()) : QVariant();
+}
+QVariant CurrentPage(const QWidget& w, Property) {
+  auto* tabs = qobject_cast<const QTabWidget*>(&w);
+  return tabs ? QVariant(tabs->currentIndex()) : QVariant();
+}
+QVariant PartText(const QWidget& w, Property p) {
+  auto* bar = qobject_cast<const StatusBarWidget*>(&w);
+  return bar ? QVariant(bar->PartText(p.index)) : QVariant();
+}
+
+TEST(ModelWindow, EveryPropertyTheModelChangesReachesTheWidget) {
+  WindowModel main_model(MainWindowDesign());
+  WindowModel startup_model(StartupWindowDesign());
+  ModelWindow main(main_model);
+  ModelWindow startup(startup_model);
+  struct Case {
+    ModelWindow& window;
+    const char* control;
+    Property property;
+    PropertyValue value;
+    QVariant shown;
+    Shown read;
+  };
+  const QString too_wide = ToQString("一二三四五六七八九十一二三四五六七八九十");
+  // Boolean properties go both ways, so that a widget left as it was fails.
+  const Case cases[] = {
+      {main, "按钮_关键词下载", {PropertyId::Enabled}, false, false, EnabledOf},
+      {main, "按钮_关键词下载", {PropertyId::Enabled}, true, true, EnabledOf},
+      {main, "编辑框_搜索词", {PropertyId::Enabled}, false, false, EnabledOf},
+      {main, "选择框_预览图片", {PropertyId::Enabled}, false, false, EnabledOf},
+      {main, "图片框1", {PropertyId::Enabled}, false, false, EnabledOf},
+      {startup, "帮助教程", {PropertyId::Enabled}, false, false, EnabledOf},
+      {startup, "透明标签_更新", {PropertyId::Enabled}, false, false, EnabledOf},
+      {main, "标签_搜索显示", {PropertyId::Visible}, false, false, VisibleOf},
+      {main, "标签_搜索显示", {PropertyId::Visible}, true, true, VisibleOf},
+      {startup, "超级按钮_打开", {PropertyId::Visible}, true, true, VisibleOf},
+      {startup, "超级按钮_打开", {PropertyId::Visible}, false, false, VisibleOf},
+      {startup, "状态条1", {PropertyId::Visible}, false, false, VisibleOf},
+      {main,
+       "标签3",
+       {PropertyId::Caption},
+       std::string("一\r\n二"),
+       ToQString("一\n二"),
+       LabelText},
+      {startup,
+       "透明标签_更新",
+       {PropertyId::Caption},
+       std::string("有新版本"),
+       ToQString("有新版本"),
+       LabelText},
+      {main,
+       "按钮_开始提取",
+       {PropertyId::Caption},
+       std::string("停止提取"),
+       ToQString("停止提取"),
+       ButtonText},
+      // Too wide for its button: broken in the middle.
+      {main,
+       "按钮4",
+       {PropertyId::Caption},
+       FromQString(too_wide),
+       too_wide.left(10) + u'\n' + too_wide.mid(10),
+       ButtonText},
+      {startup,
+       "关闭软件",
+       {PropertyId::Caption},
+       std::string("退出"),
+       ToQString("退出"),
+       ButtonText},
+      {main,
+       "选择框_下载大头像",
+       {PropertyId::Caption},
+       std::string("下载小头像"),
+       ToQString("下载小头像"),
+       ButtonText},
+      {main,
+       "分组框2",
+       {PropertyId::Caption},
+       std::string("关键词"),
+       ToQString("关键词"),
+       GroupTitle},
+      {main,
+       "编辑框_目录",
+       {PropertyId::Content},
+       std::string("/tmp/图片"),
+       ToQString("/tmp/图片"),
+       LineText},
+      {main,
+       "编辑框_搜索词",
+       {PropertyId::Content},
+       std::string("猫\r\n狗"),
+       ToQString("猫\n狗"),
+       PlainText},
+      {main, "选择框_下载大头像", {PropertyId::Checked}, true, true, IsChecked},
+      {main, "选择框_下载大头像", {PropertyId::Checked}, false, false, IsChecked},
+      {main, "选择夹1", {PropertyId::CurrentPage}, 2, 2, CurrentPage},
+      {startup, "选择夹1", {PropertyId::CurrentPage}, 1, 1, CurrentPage},
+      {startup,
+       "状态条1",
+       {PropertyId::PartText, 1},
+       std::string("下载中"),
+       ToQString("下载中"),
+       PartText},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.window.objectName().toStdString() << " " << ToQString(c.control).toStdString()
+                 << " property " << static_cast<int>(c.property.id));
+    QWidget* widget = c.window.Control(c.control);
+    ASSERT_NE(widget, nullptr);
+    c.window.model().Set(c.control, c.property, c.value);
+    EXPECT_EQ(c.read(*widget, c.property), c.shown);
+  }
 }
 
 TEST(ModelWindow, WritesFromAWorkerAreShownOnTheWindowThread) {
@@ -153,9 +302,14 @@ TEST(ModelWindow, TimerTicksWhileItsIntervalIsAboveZero) {
   });
   ModelWindow window(model);
   model.SetInt("时钟1", PropertyId::Interval, 5);
-  QEventLoop loop;
-  QTimer::singleShot(300, &loop, &QEventLoop::quit);  // long enough for many ticks
-  loop.exec();
+  ASSERT_TRUE(WaitUntil([&] { return ticks >= 2; }));
+  // While a timer of the same interval ticks ten times, a timer that was not
+  // stopped would tick as well.
+  int witness_ticks = 0;
+  QTimer witness;
+  QObject::connect(&witness, &QTimer::timeout, [&] { ++witness_ticks; });
+  witness.start(5);
+  ASSERT_TRUE(WaitUntil([&] { return witness_ticks >= 10; }));
   EXPECT_EQ(ticks, 2);
 }
 
