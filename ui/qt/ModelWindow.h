@@ -5,13 +5,9 @@
 // pages) goes into the model at once and raises the bound events.
 
 #include <QWidget>
-#include <map>
 #include <memory>
-#include <string>
 
 #include "ui/WindowModel.h"
-
-class QTimer;
 
 namespace pixora {
 
@@ -21,7 +17,7 @@ class ModelWindow : public QWidget {
   explicit ModelWindow(WindowModel& model);
   ~ModelWindow() override;
 
-  WindowModel& model() { return model_; }
+  WindowModel& model();
   // Shows the window for the first time (unless the model hides it); from
   // then on the model's visible property shows and hides it.
   void Open();
@@ -36,26 +32,8 @@ class ModelWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  class Bridge;
-
-  QWidget* Create(const ControlName& name);
-  QWidget* MakeWidget(const ControlDesign& design, QWidget* parent);
-  QWidget* MakeEditBox(const ControlDesign& design, QWidget* parent);
-  void MakeTimer(const ControlDesign& design);
-  void LoadDesignPicture(const ControlDesign& design);
-  void ApplyAll();
-  void Flush();
-  void Apply(const ControlName& name, Property property);
-  void ApplyToWidget(const ControlDesign& design, QWidget* widget, Property property);
-  void UserWrote(const ControlName& name, Property property, PropertyValue value);
-
-  WindowModel& model_;
-  std::shared_ptr<Bridge> bridge_;
-  int subscription_ = 0;
-  std::map<ControlName, QWidget*> widgets_;
-  std::map<ControlName, QTimer*> timers_;
-  bool applying_ = false;
-  bool opened_ = false;
+  class Impl;
+  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace pixora

@@ -2,66 +2,100 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QThreadPool>
+#include <atomic>
+#include <mutex>
+#include <optional>
 
 #include "ui/qt/PictureDecoder.h"
 
 namespace pixora {
 
-PictureBoxWidget::PictureBoxWidget(QWidget* parent) : QWidget(parent) {
-  pool_.setMaxThreadCount(1);
-}
+// Decodes on a thread of its own the newest picture it was given and hands
+// the result to the box on the window thread, tagged with its generation.
+class PictureBoxWidget::Decoder {
+ public:
+  explicit Decoder(PictureBoxWidget* box) : box_(box) { pool_.setMaxThreadCount(1); }
 
-PictureBoxWidget::~PictureBoxWidget() {
-  {
+  // A decode in flight posts to the box: it finishes before the box goes.
+  ~Decoder() {
+    Drop();
+    pool_.waitForDone();
+  }
+
+  // Every new picture (or emptying) gets the next generation: only the
+  // newest is shown.
+  quint64 Next() { return ++generation_; }
+  bool IsNewest(quint64 generation) const { return generation == generation_.load(); }
+
+  void Drop() {
     std::lock_guard lock(mutex_);
     pending_.reset();
   }
-  // A decode in flight posts to this widget: let it finish first.
-  pool_.waitForDone();
-}
+
+  void Decode(std::string bytes, QSize box, quint64 generation) {
+    std::lock_guard lock(mutex_);
+    pending_ = Pending{std::move(bytes), box, generation};
+    if (!decoding_) {
+      decoding_ = true;
+      pool_.start([this] { DecodePending(); });
+    }
+  }
+
+ private:
+  struct Pending {
+    std::string bytes;
+    QSize box;
+    quint64 generation;
+  };
+
+  void DecodePending() {
+    for (;;) {
+      Pending job;
+      {
+        std::lock_guard lock(mutex_);
+        if (!pending_) {
+          decoding_ = false;
+          return;
+        }
+        job = std::move(*pending_);
+        pending_.reset();
+      }
+      QImage image = PictureDecoder::DecodeToFit(job.bytes, job.box);
+      QMetaObject::invokeMethod(
+          box_,
+          [box = box_, generation = job.generation, image = std::move(image)]() mutable {
+            box->Show(generation, std::move(image));
+          },
+          Qt::QueuedConnection);
+    }
+  }
+
+  PictureBoxWidget* box_;
+  QThreadPool pool_;
+  std::mutex mutex_;
+  std::optional<Pending> pending_;
+  bool decoding_ = false;
+  std::atomic<quint64> generation_{0};
+};
+
+PictureBoxWidget::PictureBoxWidget(QWidget* parent)
+    : QWidget(parent), decoder_(std::make_unique<Decoder>(this)) {}
+
+PictureBoxWidget::~PictureBoxWidget() = default;
 
 void PictureBoxWidget::SetPicture(std::string bytes) {
-  const quint64 generation = ++generation_;
+  const quint64 generation = decoder_->Next();
   if (bytes.empty()) {
-    {
-      std::lock_guard lock(mutex_);
-      pending_.reset();
-    }
+    decoder_->Drop();
     Show(generation, QImage());
     return;
   }
-  std::lock_guard lock(mutex_);
-  pending_ = Pending{std::move(bytes), size(), generation};
-  if (!decoding_) {
-    decoding_ = true;
-    pool_.start([this] { DecodePending(); });
-  }
-}
-
-void PictureBoxWidget::DecodePending() {
-  for (;;) {
-    Pending job;
-    {
-      std::lock_guard lock(mutex_);
-      if (!pending_) {
-        decoding_ = false;
-        return;
-      }
-      job = std::move(*pending_);
-      pending_.reset();
-    }
-    QImage image = PictureDecoder::DecodeToFit(job.bytes, job.box);
-    QMetaObject::invokeMethod(
-        this,
-        [this, generation = job.generation, image = std::move(image)]() mutable {
-          Show(generation, std::move(image));
-        },
-        Qt::QueuedConnection);
-  }
+  decoder_->Decode(std::move(bytes), size(), generation);
 }
 
 void PictureBoxWidget::Show(quint64 generation, QImage image) {
-  if (generation != generation_.load()) return;  // a newer picture is on its way
+  if (!decoder_->IsNewest(generation)) return;  // a newer picture is on its way
   image_ = std::move(image);
   update();
   emit pictureShown();

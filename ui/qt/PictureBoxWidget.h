@@ -4,11 +4,8 @@
 // than they can be decoded, only the newest is decoded and shown.
 
 #include <QImage>
-#include <QThreadPool>
 #include <QWidget>
-#include <atomic>
-#include <mutex>
-#include <optional>
+#include <memory>
 #include <string>
 
 namespace pixora {
@@ -33,19 +30,10 @@ class PictureBoxWidget : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  struct Pending {
-    std::string bytes;
-    QSize box;
-    quint64 generation;
-  };
-  void DecodePending();
+  class Decoder;
   void Show(quint64 generation, QImage image);
 
-  QThreadPool pool_;
-  std::mutex mutex_;
-  std::optional<Pending> pending_;
-  bool decoding_ = false;
-  std::atomic<quint64> generation_{0};
+  std::unique_ptr<Decoder> decoder_;
   QImage image_;
 };
 

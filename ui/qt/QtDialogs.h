@@ -4,8 +4,6 @@
 
 #include "ui/Dialogs.h"
 
-class QWidget;
-
 namespace pixora {
 
 class QtDialogs final : public Dialogs {

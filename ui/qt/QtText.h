@@ -19,4 +19,18 @@ inline std::string FromQString(const QString& text) {
                                                   static_cast<size_t>(text.size())));
 }
 
+// Edit boxes and labels hold CR LF line ends; Qt widgets use LF.
+inline QString ToQStringLines(std::string_view gbk) {
+  QString text = ToQString(gbk);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return text;
+}
+
+inline std::string FromQStringLines(const QString& text) {
+  QString crlf = text;
+  crlf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  crlf.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+  return FromQString(crlf);
+}
+
 }  // namespace pixora

@@ -2,7 +2,7 @@
 
 #include <QGuiApplication>
 
-#include "ui/qt/QtText.h"
+#include "ui/qt/ModelWindow.h"
 #include "ui/qt/X11WindowClass.h"
 
 namespace pixora {

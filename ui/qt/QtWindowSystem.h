@@ -6,9 +6,10 @@
 #include <memory>
 
 #include "ui/WindowSystem.h"
-#include "ui/qt/ModelWindow.h"
 
 namespace pixora {
+
+class ModelWindow;
 
 class QtWindowSystem final : public WindowSystem {
  public:

@@ -1,6 +1,7 @@
 #include "ui/qt/StatusBarWidget.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 
 namespace pixora {
 

@@ -3,8 +3,9 @@
 // show one text.
 
 #include <QFrame>
-#include <QLabel>
 #include <vector>
+
+class QLabel;
 
 namespace pixora {
 

@@ -1,6 +1,7 @@
 #include "ui/qt/X11WindowClass.h"
 
 #include <QGuiApplication>
+#include <QWidget>
 
 #ifdef PIXORA_HAVE_XCB
 #include <xcb/xcb.h>

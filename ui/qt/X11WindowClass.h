@@ -2,7 +2,8 @@
 // The X11 class name (WM_CLASS) of one top-level window.
 
 #include <QString>
-#include <QWidget>
+
+class QWidget;
 
 namespace pixora {
 

@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFocusEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <functional>
 #include <thread>
+#include <utility>
 
 #include "tests/ui/qt/ViewTestSupport.h"
 #include "ui/MainWindowDesign.h"
@@ -21,6 +26,7 @@ namespace pixora {
 namespace {
 
 using testing_view::Type;
+using testing_view::WaitUntil;
 
 template <typename W>
 W* Widget(ModelWindow& window, const char* name) {
@@ -48,6 +54,8 @@ TEST(ModelWindow, BuildsEveryControlWithItsDesignGeometry) {
   EXPECT_TRUE(tabs->widget(2)->isAncestorOf(window.Control("按钮_开始提取")));
   EXPECT_EQ(window.Control("编辑框_采集页数")->parentWidget(), window.Control("分组框3"));
   EXPECT_EQ(Widget<QLabel>(window, "标签3")->font().pixelSize(), 14);
+  EXPECT_TRUE(Widget<QLabel>(window, "标签3")->wordWrap());   // room for many lines
+  EXPECT_FALSE(Widget<QLabel>(window, "标签2")->wordWrap());  // one line: clipped, not wrapped
   EXPECT_EQ(window.Control("标签1")->focusPolicy(), Qt::NoFocus);
   EXPECT_EQ(window.Control("编辑框_目录")->focusPolicy(), Qt::StrongFocus);
 
@@ -60,10 +68,178 @@ TEST(ModelWindow, BuildsEveryControlWithItsDesignGeometry) {
   EXPECT_EQ(startup.Control("关闭软件")->cursor().shape(), Qt::PointingHandCursor);
   EXPECT_EQ(startup.Control("透明标签_更新")->palette().color(QPalette::WindowText),
             QColor(255, 0, 0));
+  EXPECT_EQ(startup.Control("超级按钮_创建快捷方式")->toolTip(), ToQString("在桌面创建快捷方式"));
+  for (const auto& [name, colour] :
+       {std::pair{"标签1", QColor(192, 192, 192)}, std::pair{"图片框_广告", QColor(Qt::white)}}) {
+    SCOPED_TRACE(ToQString(name).toStdString());
+    EXPECT_TRUE(startup.Control(name)->autoFillBackground());
+    EXPECT_EQ(startup.Control(name)->palette().color(QPalette::Window), colour);
+  }
   auto* bar = Widget<StatusBarWidget>(startup, "状态条1");
   EXPECT_EQ(bar->geometry().bottom(), startup.height() - 1);  // docked at the bottom
   startup_model.Set("状态条1", {PropertyId::PartText, 2}, std::string("公告"));
   EXPECT_EQ(bar->PartText(2), ToQString("公告"));
+}
+
+// What a widget shows of a property, in Qt's terms.
+using Shown = QVariant (*)(const QWidget&, Property);
+
+QVariant EnabledOf(const QWidget& w, Property) {
+  return w.isEnabled();
+}
+QVariant VisibleOf(const QWidget& w, Property) {
+  return !w.isHidden();
+}
+QVariant LabelText(const QWidget& w, Property) {
+  auto* label = qobject_cast<const QLabel*>(&w);
+  return label ? QVariant(label->text()) : QVariant();
+}
+QVariant ButtonText(const QWidget& w, Property) {
+  auto* button = qobject_cast<const QAbstractButton*>(&w);
+  return button ? QVariant(button->text()) : QVariant();
+}
+QVariant GroupTitle(const QWidget& w, Property) {
+  auto* group = qobject_cast<const QGroupBox*>(&w);
+  return group ? QVariant(group->title()) : QVariant();
+}
+QVariant LineText(const QWidget& w, Property) {
+  auto* edit = qobject_cast<const QLineEdit*>(&w);
+  return edit ? QVariant(edit->text()) : QVariant();
+}
+QVariant PlainText(const QWidget& w, Property) {
+  auto* edit = qobject_cast<const QPlainTextEdit*>(&w);
+  return edit ? QVariant(edit->toPlainText()) : QVariant();
+}
+QVariant IsChecked(const QWidget& w, Property) {
+  auto* box = qobject_cast<const QCheckBox*>(&w);
+  return box ? QVariant(box->isChecked()) : QVariant();
+}
+QVariant CurrentPage(const QWidget& w, Property) {
+  auto* tabs = qobject_cast<const QTabWidget*>(&w);
+  return tabs ? QVariant(tabs->currentIndex()) : QVariant();
+}
+QVariant PartText(const QWidget& w, Property p) {
+  auto* bar = qobject_cast<const StatusBarWidget*>(&w);
+  return bar ? QVariant(bar->PartText(p.index)) : QVariant();
+}
+
+TEST(ModelWindow, ControlsOnATabPageArePlacedFromTheTabControlsCorner) {
+  WindowModel model(MainWindowDesign());
+  ModelWindow window(model);
+  model.SetInt("选择夹1", PropertyId::CurrentPage, 2);
+  window.Open();  // a hidden tab control defers laying out its pages
+  auto* tabs = Widget<QTabWidget>(window, "选择夹1");
+  ASSERT_TRUE(WaitUntil([&] { return tabs->currentWidget()->isVisible(); }));
+  // Designed at 128, 240 of the tab control; the style's frame may differ
+  // from the measured one by a pixel.
+  const QPoint at = window.Control("按钮_开始提取")->mapTo(tabs, QPoint(0, 0));
+  EXPECT_NEAR(at.x(), 128, 2);
+  EXPECT_NEAR(at.y(), 240, 2);
+}
+
+TEST(ModelWindow, EveryPropertyTheModelChangesReachesTheWidget) {
+  WindowModel main_model(MainWindowDesign());
+  WindowModel startup_model(StartupWindowDesign());
+  ModelWindow main(main_model);
+  ModelWindow startup(startup_model);
+  struct Case {
+    ModelWindow& window;
+    const char* control;
+    Property property;
+    PropertyValue value;
+    QVariant shown;
+    Shown read;
+  };
+  const QString too_wide = ToQString("一二三四五六七八九十一二三四五六七八九十");
+  // Boolean properties go both ways, so that a widget left as it was fails.
+  const Case cases[] = {
+      {main, "按钮_关键词下载", {PropertyId::Enabled}, false, false, EnabledOf},
+      {main, "按钮_关键词下载", {PropertyId::Enabled}, true, true, EnabledOf},
+      {main, "编辑框_搜索词", {PropertyId::Enabled}, false, false, EnabledOf},
+      {main, "选择框_预览图片", {PropertyId::Enabled}, false, false, EnabledOf},
+      {main, "图片框1", {PropertyId::Enabled}, false, false, EnabledOf},
+      {startup, "帮助教程", {PropertyId::Enabled}, false, false, EnabledOf},
+      {startup, "透明标签_更新", {PropertyId::Enabled}, false, false, EnabledOf},
+      {main, "标签_搜索显示", {PropertyId::Visible}, false, false, VisibleOf},
+      {main, "标签_搜索显示", {PropertyId::Visible}, true, true, VisibleOf},
+      {startup, "超级按钮_打开", {PropertyId::Visible}, true, true, VisibleOf},
+      {startup, "超级按钮_打开", {PropertyId::Visible}, false, false, VisibleOf},
+      {startup, "状态条1", {PropertyId::Visible}, false, false, VisibleOf},
+      {main,
+       "标签3",
+       {PropertyId::Caption},
+       std::string("一\r\n二"),
+       ToQString("一\n二"),
+       LabelText},
+      {startup,
+       "透明标签_更新",
+       {PropertyId::Caption},
+       std::string("有新版本"),
+       ToQString("有新版本"),
+       LabelText},
+      {main,
+       "按钮_开始提取",
+       {PropertyId::Caption},
+       std::string("停止提取"),
+       ToQString("停止提取"),
+       ButtonText},
+      // Too wide for its button: broken in the middle.
+      {main,
+       "按钮4",
+       {PropertyId::Caption},
+       FromQString(too_wide),
+       too_wide.left(10) + u'\n' + too_wide.mid(10),
+       ButtonText},
+      {startup,
+       "关闭软件",
+       {PropertyId::Caption},
+       std::string("退出"),
+       ToQString("退出"),
+       ButtonText},
+      {main,
+       "选择框_下载大头像",
+       {PropertyId::Caption},
+       std::string("下载小头像"),
+       ToQString("下载小头像"),
+       ButtonText},
+      {main,
+       "分组框2",
+       {PropertyId::Caption},
+       std::string("关键词"),
+       ToQString("关键词"),
+       GroupTitle},
+      {main,
+       "编辑框_目录",
+       {PropertyId::Content},
+       std::string("/tmp/图片"),
+       ToQString("/tmp/图片"),
+       LineText},
+      {main,
+       "编辑框_搜索词",
+       {PropertyId::Content},
+       std::string("猫\r\n狗"),
+       ToQString("猫\n狗"),
+       PlainText},
+      {main, "选择框_下载大头像", {PropertyId::Checked}, true, true, IsChecked},
+      {main, "选择框_下载大头像", {PropertyId::Checked}, false, false, IsChecked},
+      {main, "选择夹1", {PropertyId::CurrentPage}, 2, 2, CurrentPage},
+      {startup, "选择夹1", {PropertyId::CurrentPage}, 1, 1, CurrentPage},
+      {startup,
+       "状态条1",
+       {PropertyId::PartText, 1},
+       std::string("下载中"),
+       ToQString("下载中"),
+       PartText},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.window.objectName().toStdString() << " " << ToQString(c.control).toStdString()
+                 << " property " << static_cast<int>(c.property.id));
+    QWidget* widget = c.window.Control(c.control);
+    ASSERT_NE(widget, nullptr);
+    c.window.model().Set(c.control, c.property, c.value);
+    EXPECT_EQ(c.read(*widget, c.property), c.shown);
+  }
 }
 
 TEST(ModelWindow, WritesFromAWorkerAreShownOnTheWindowThread) {
@@ -79,6 +255,10 @@ TEST(ModelWindow, WritesFromAWorkerAreShownOnTheWindowThread) {
   QApplication::processEvents();
   EXPECT_EQ(label->text(), ToQString("第99个"));
   EXPECT_EQ(Widget<QPushButton>(window, "按钮_开始提取")->text(), ToQString("停止提取"));
+  // A later burst is shown as well.
+  std::thread([&] { model.SetText("标签_搜索显示", PropertyId::Caption, "完成"); }).join();
+  QApplication::processEvents();
+  EXPECT_EQ(label->text(), ToQString("完成"));
 
   // On the window thread the widget follows at once.
   model.SetBool("选择框_预览图片", PropertyId::Checked, false);
@@ -113,6 +293,64 @@ TEST(ModelWindow, WhatTheUserDoesIsInTheModelAtOnce) {
   EXPECT_EQ(model.GetInt("选择夹1", PropertyId::CurrentPage), 1);
 }
 
+TEST(ModelWindow, ShowingAModelValueLeavesTheModelAsItIs) {
+  WindowModel model(MainWindowDesign());
+  ModelWindow window(model);
+  // The box shows lone LF line ends as it shows CR LF ones; what it shows is
+  // not the user's typing and must not replace the model's text.
+  model.SetText("编辑框_搜索词", PropertyId::Content, "猫\n狗");
+  EXPECT_EQ(Widget<QPlainTextEdit>(window, "编辑框_搜索词")->toPlainText(), ToQString("猫\n狗"));
+  EXPECT_EQ(model.GetText("编辑框_搜索词", PropertyId::Content), "猫\n狗");
+}
+
+TEST(ModelWindow, PictureBoxTakesItsDesignPictureOnlyWhenTheModelHasNone) {
+  WindowModel fresh(StartupWindowDesign());
+  ModelWindow fresh_window(fresh);
+  EXPECT_FALSE(fresh.GetText("图片框_logo图标", PropertyId::Picture).empty());
+
+  WindowModel given(StartupWindowDesign());
+  given.SetText("图片框_logo图标", PropertyId::Picture, "picture from the model");
+  ModelWindow given_window(given);
+  EXPECT_EQ(given.GetText("图片框_logo图标", PropertyId::Picture), "picture from the model");
+}
+
+TEST(ModelWindow, ClicksAndPressesRaiseTheBoundEvents) {
+  WindowModel main(MainWindowDesign());
+  WindowModel startup(StartupWindowDesign());
+  ModelWindow main_window(main);
+  ModelWindow startup_window(startup);
+  auto press = [](Qt::MouseButton button) {
+    return [button](QWidget* w) {
+      QMouseEvent event(QEvent::MouseButtonPress, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)),
+                        button, button, Qt::NoModifier);
+      QApplication::sendEvent(w, &event);
+    };
+  };
+  auto click = [](QWidget* w) { qobject_cast<QAbstractButton*>(w)->click(); };
+  struct Case {
+    ModelWindow& window;
+    const char* control;
+    ControlEvent event;
+    std::function<void(QWidget*)> act;
+    int raised;
+  };
+  const Case cases[] = {
+      {main_window, "按钮_开始360", ControlEvent::Clicked, click, 1},
+      {startup_window, "关闭软件", ControlEvent::Clicked, click, 1},
+      {startup_window, "图片框_广告", ControlEvent::MousePressed, press(Qt::LeftButton), 1},
+      {startup_window, "图片框_广告", ControlEvent::MousePressed, press(Qt::RightButton), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToQString(c.control).toStdString());
+    int raised = 0;
+    c.window.model().SetHandler(c.control, c.event, [&] { ++raised; });
+    QWidget* widget = c.window.Control(c.control);
+    ASSERT_NE(widget, nullptr);
+    c.act(widget);
+    EXPECT_EQ(raised, c.raised);
+  }
+}
+
 TEST(ModelWindow, PageCountBoxTakesIntegersOnly) {
   WindowModel model(MainWindowDesign());
   ModelWindow window(model);
@@ -143,6 +381,13 @@ TEST(ModelWindow, PageCountBoxTakesIntegersOnly) {
     EXPECT_EQ(model.GetText("编辑框_采集页数", PropertyId::Content), c.after_leaving);
     EXPECT_EQ(pages->text(), ToQString(c.after_leaving));
   }
+  // Shortcuts are not typing: Ctrl+V pastes although "v" is no digit.
+  QApplication::clipboard()->setText(QStringLiteral("42"));
+  pages->clear();
+  QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("v"));
+  QApplication::sendEvent(pages, &paste);
+  EXPECT_EQ(pages->text(), QStringLiteral("42"));
+  EXPECT_EQ(model.GetText("编辑框_采集页数", PropertyId::Content), "42");
 }
 
 TEST(ModelWindow, TimerTicksWhileItsIntervalIsAboveZero) {
@@ -153,9 +398,14 @@ TEST(ModelWindow, TimerTicksWhileItsIntervalIsAboveZero) {
   });
   ModelWindow window(model);
   model.SetInt("时钟1", PropertyId::Interval, 5);
-  QEventLoop loop;
-  QTimer::singleShot(300, &loop, &QEventLoop::quit);  // long enough for many ticks
-  loop.exec();
+  ASSERT_TRUE(WaitUntil([&] { return ticks >= 2; }));
+  // While a timer of the same interval ticks ten times, a timer that was not
+  // stopped would tick as well.
+  int witness_ticks = 0;
+  QTimer witness;
+  QObject::connect(&witness, &QTimer::timeout, [&] { ++witness_ticks; });
+  witness.start(5);
+  ASSERT_TRUE(WaitUntil([&] { return witness_ticks >= 10; }));
   EXPECT_EQ(ticks, 2);
 }
 
@@ -164,6 +414,9 @@ TEST(ModelWindow, ClosingRaisesTheDestroyingEventAndTheModelHidesTheWindow) {
   ModelWindow window(model);
   int destroying = 0;
   model.SetHandler(WindowModel::kSelf, ControlEvent::Destroying, [&] { ++destroying; });
+  // The window system shows a window first (after naming its X11 class).
+  model.SetBool(WindowModel::kSelf, PropertyId::Visible, true);
+  EXPECT_FALSE(window.isVisible());
   window.Open();
   EXPECT_TRUE(window.isVisible());
   model.SetText(WindowModel::kSelf, PropertyId::Title, "Pixora v3.8");

@@ -32,6 +32,22 @@ std::string TinyGif() {
   return std::string(reinterpret_cast<const char*>(kGif), sizeof kGif);
 }
 
+// A JPEG whose EXIF data says the camera was turned: shown turned back by a
+// quarter, `width` x `height` become `height` x `width`.
+std::string TurnedJpeg(int width, int height) {
+  const std::string jpeg = Encode(width, height, "JPEG");
+  static const unsigned char kExif[] = {
+      0xFF, 0xE1, 0,   34,                           // APP1 and its length
+      'E',  'x',  'i', 'f', 0, 0,                    // EXIF header
+      'M',  'M',  0,   42,  0, 0, 0, 8,              // TIFF header, big-endian
+      0,    1,                                       // one IFD entry:
+      0x01, 0x12, 0,   3,   0, 0, 0, 1, 0, 6, 0, 0,  // orientation 6 (turned right)
+      0,    0,    0,   0};                           // no further IFD
+  // After the start-of-image marker.
+  return jpeg.substr(0, 2) + std::string(reinterpret_cast<const char*>(kExif), sizeof kExif) +
+         jpeg.substr(2);
+}
+
 TEST(PictureDecoder, DecodesEachFormatToFitTheBox) {
   struct Case {
     const char* name;
@@ -44,6 +60,8 @@ TEST(PictureDecoder, DecodesEachFormatToFitTheBox) {
       {"tall JPEG", Encode(300, 900, "JPEG"), {472, 352}, {117, 352}},
       {"large JPEG", Encode(3840, 2160, "JPEG"), {472, 352}, {472, 265}},
       {"GIF", TinyGif(), {40, 40}, {40, 20}},
+      {"turned JPEG", TurnedJpeg(400, 200), {100, 100}, {50, 100}},
+      {"turned JPEG, wide box", TurnedJpeg(400, 200), {100, 50}, {25, 50}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -75,6 +93,11 @@ TEST(PictureBoxWidget, TheNewestPictureWinsAndNonPicturesShowNothing) {
   ASSERT_TRUE(testing_view::WaitForSignal(&box, &PictureBoxWidget::pictureShown));
   EXPECT_EQ(shown, std::vector<QSize>{QSize(200, 100)});
   EXPECT_EQ(box.image().pixelColor(10, 10), QColor(Qt::blue));
+  // Drawn in the middle of the box, the bands above and below left empty.
+  const QImage drawn = box.grab().toImage();
+  EXPECT_EQ(drawn.pixelColor(100, 100), QColor(Qt::blue));
+  EXPECT_NE(drawn.pixelColor(100, 20), QColor(Qt::blue));
+  EXPECT_NE(drawn.pixelColor(100, 180), QColor(Qt::blue));
 
   box.SetPicture("not a picture");
   ASSERT_TRUE(testing_view::WaitForSignal(&box, &PictureBoxWidget::pictureShown));

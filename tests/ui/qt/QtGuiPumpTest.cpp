@@ -9,6 +9,7 @@
 #include <chrono>
 #include <thread>
 
+#include "tests/ui/qt/ViewTestSupport.h"
 #include "ui/qt/QtDialogs.h"
 #include "ui/qt/QtText.h"
 
@@ -17,18 +18,22 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(QtGuiPump, WaitKeepsEventsFlowingAndLastsAboutTheTime) {
+TEST(QtGuiPump, WaitKeepsEventsFlowingUntilItsTimeIsUp) {
   QtGuiPump pump;
-  bool handled = false;
-  QTimer::singleShot(0, [&] { handled = true; });
+  // Nothing but the wait handles events here. The second timer falls due
+  // halfway, before the wait's own end: it is handled only if the wait keeps
+  // the loop running, not just at its start.
+  bool at_once = false;
+  bool halfway = false;
+  QTimer::singleShot(0, [&] { at_once = true; });
+  QTimer::singleShot(50, [&] { halfway = true; });
   const auto start = std::chrono::steady_clock::now();
   pump.WaitFor(100ms);
-  const auto elapsed = std::chrono::steady_clock::now() - start;
-  EXPECT_TRUE(handled);
-  EXPECT_GE(elapsed, 100ms);
-  EXPECT_LT(elapsed, 5s);  // generous: only a gross overrun is a fault
+  EXPECT_TRUE(at_once);
+  EXPECT_TRUE(halfway);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 100ms);
 
-  handled = false;
+  bool handled = false;
   QMetaObject::invokeMethod(
       qApp, [&] { handled = true; }, Qt::QueuedConnection);
   pump.ProcessPending();
@@ -55,14 +60,7 @@ TEST(QtDialogs, ABoxAskedForByAWorkerIsShownOnTheWindowThreadWhileTheWorkerWaits
     dialogs.Information("下载完成", "提示");
     returned = true;
   });
-  QEventLoop loop;
-  QTimer done;
-  QObject::connect(&done, &QTimer::timeout, [&] {
-    if (returned) loop.quit();
-  });
-  done.start(10);
-  QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-  loop.exec();
+  EXPECT_TRUE(testing_view::WaitUntil([&] { return returned.load(); }));
   worker.join();
   EXPECT_TRUE(returned);
   EXPECT_TRUE(on_window_thread);

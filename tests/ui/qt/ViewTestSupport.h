@@ -1,5 +1,6 @@
 #pragma once
-// Helpers of the window tests: typing into widgets and waiting for a signal.
+// Helpers of the window tests: typing into widgets, waiting for a signal or
+// for a condition.
 
 #include <QApplication>
 #include <QEventLoop>
@@ -33,6 +34,24 @@ bool WaitForSignal(Object* object, Signal signal, int timeout_ms = 10000) {
   QObject::connect(&timeout, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
   timeout.start(timeout_ms);
   return loop.exec() == 0;
+}
+
+// Runs the event loop until `condition` holds; false after a generous
+// time-out. The condition is checked after every few milliseconds of events.
+template <typename Condition>
+bool WaitUntil(Condition condition, int timeout_ms = 10000) {
+  if (condition()) return true;
+  QEventLoop loop;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (condition()) loop.exit(0);
+  });
+  poll.start(2);
+  QTimer timeout;
+  timeout.setSingleShot(true);
+  QObject::connect(&timeout, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
+  timeout.start(timeout_ms);
+  return loop.exec() == 0 || condition();
 }
 
 }  // namespace pixora::testing_view
