@@ -23,10 +23,12 @@ ModuleLoad LoadModuleFromMemory(std::string_view image, ImportResolver& resolver
     return Failed(error);
   }
   if (headers.entry_point() != 0) {
-    if (!ImageCode::CanRun(headers.machine()))
+    if (!ImageCode::CanRun(headers.machine())) {
       return Failed(ModuleLoadError::EntryPointNotCallable);
-    if (headers.entry_point() >= headers.size_of_image())
+    }
+    if (headers.entry_point() >= headers.size_of_image()) {
       return Failed(ModuleLoadError::BadHeaders);
+    }
   }
 
   SkinModuleParts parts{
