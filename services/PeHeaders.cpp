@@ -61,10 +61,10 @@ ModuleLoadError PeHeaders::Parse(const ImageBytes& file, PeHeaders& out) {
     h.directories_[i] = {*file.U32(at), *file.U32(at + 4)};
   }
 
-  // The headers are copied whole into the image, and the copy must hold the
-  // section table, so they lie inside both the file and the image.
-  if (h.size_of_image_ == 0 || h.size_of_headers_ > h.size_of_image_ ||
-      h.size_of_headers_ < table + section_count * kSectionHeaderSize) {
+  // The headers are copied whole into the image (the mapping's bounds check
+  // refuses them when they are larger than it), and the copy must hold the
+  // section table.
+  if (h.size_of_image_ == 0 || h.size_of_headers_ < table + section_count * kSectionHeaderSize) {
     return ModuleLoadError::BadHeaders;
   }
   if (!file.Contains(0, h.size_of_headers_)) return ModuleLoadError::TruncatedHeaders;
