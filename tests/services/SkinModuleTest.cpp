@@ -256,7 +256,9 @@ TEST(SkinModule, SectionsGetTheProtectionOfTheirFlags) {
       {".wonly", page, B::kWrite, "rw-p"},
       {".none", page, 0, "---p"},
       {".discard", page, B::kRead | B::kDiscardable, "---p"},
-      // Without raw data: the image's total of uninitialised data is protected.
+      // Without raw data: the image's total of initialised or uninitialised
+      // data is protected.
+      {".idata0", "", B::kInitializedData | B::kRead, "r--p"},
       {".bss", "", B::kUninitializedData | B::kRead, "r--p", 0x100},
       // Without raw data and without a data kind nothing is protected.
       {".empty", "", B::kRead, "rw-p"},
@@ -425,6 +427,12 @@ TEST(SkinModule, DamagedSectionsFailTheLoad) {
          PutU32(image, B::SectionHeader(SampleImage::kBss) + 12, s.size_of_image());
        },
        E::BadSection},
+      {"section without raw data or data kind past the image end",
+       [](auto& image, const SampleImage& s) {
+         PutU32(image, B::SectionHeader(SampleImage::kBss) + 12, s.size_of_image());
+         PutU32(image, B::SectionHeader(SampleImage::kBss) + 36, B::kRead);
+       },
+       E::BadSection},
       {"uninitialised data larger than the image",
        [](auto& image, auto&) { PutU32(image, B::kOptionalHeader + 12, 0xfffffff0); },
        E::BadSection},
@@ -475,12 +483,13 @@ TEST(SkinModule, DamagedExportsFailTheLoad) {
   const auto image_end = [](std::uint32_t back) {
     return [=](const SampleImage& s) { return s.size_of_image() - back; };
   };
+  constexpr std::uint32_t kFunctionCount = 20;
   constexpr std::uint32_t kNameCount = 24;
-  constexpr std::uint32_t kFunctionTable = 28;
   constexpr std::uint32_t kNameTable = 32;
   constexpr std::uint32_t kOrdinalTable = 36;
   constexpr std::uint32_t kFunctions = 40;
   constexpr std::uint32_t kNames = 48;
+  constexpr std::uint32_t kOrdinals = 56;
   ExpectEachFails({
       {"directory past the image",
        [](auto& image, const SampleImage& s) {
@@ -490,13 +499,18 @@ TEST(SkinModule, DamagedExportsFailTheLoad) {
       {"directory address wraps",
        [](auto& image, auto&) { PutU32(image, B::Directory(B::kExportDirectory), 0xfffffff0); },
        E::BadExports},
-      {"name table past the image", at(kNameTable, image_end(4)), E::BadExports},
+      {"name table past the image", at(kNameTable, image_end(2)), E::BadExports},
       {"name count wrapping 32 bits", at(kNameCount, fixed(0x40000001)), E::BadExports},
       {"ordinal table past the image", at(kOrdinalTable, fixed(0xffffffff)), E::BadExports},
       {"name past the image", at(kNames, fixed(0xfffffff0)), E::BadExports},
       {"name without its end", at(kNames + 4, [](const SampleImage& s) { return s.tail; }),
        E::BadExports},
-      {"function table past the image", at(kFunctionTable, image_end(4)), E::BadExports},
+      {"function table past the image",
+       [](auto& image, const SampleImage& s) {
+         PutU32(image, s.file(s.exports) + kFunctionCount, 0x10000);
+         PutU16(image, s.file(s.exports) + kOrdinals, 0xffff);
+       },
+       E::BadExports},
       {"function past the image", at(kFunctions, image_end(0)), E::BadExports},
   });
 }
