@@ -43,7 +43,7 @@ class WindowSkin {
   // as AdjustSkinColour does. Nothing more happens once a step fails.
   [[nodiscard]] SkinResult ApplySkin(std::string_view skin_data, int hue, int saturation);
   // Shifts the skin's colour, hue clamped to -180..180 and saturation to
-  // -100..100; the brightness stays.
+  // -100..100, brightness unchanged (0).
   [[nodiscard]] SkinResult AdjustSkinColour(int hue, int saturation);
 
   // Why the last load failed; None once loaded or before any attempt.
