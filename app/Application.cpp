@@ -53,6 +53,8 @@ void Application::Start() {
 
 void Application::BindStartupWindow() {
   WindowModel& w = parts_.startup_window;
+  w.SetHandler(WindowModel::kSelf, ControlEvent::Created,
+               [this] { (void)skin_.ApplySkin({}, 0, 0); });
   w.SetHandler(kTimer, ControlEvent::Tick, [this] { RunStartupSequence(); });
   w.SetHandler("关闭软件", ControlEvent::Clicked, [this] { OnCloseClicked(); });
   w.SetHandler("帮助教程", ControlEvent::Clicked, [this] { OnHelpClicked(); });

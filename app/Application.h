@@ -13,9 +13,12 @@
 #include "collect/CollectionTasks.h"
 #include "platform/SystemShell.h"
 #include "services/Announcements.h"
+#include "services/NativeSkinCalls.h"
+#include "services/NoImportLibraries.h"
 #include "services/SelfUpdate.h"
 #include "services/ServiceContext.h"
 #include "services/VersionService.h"
+#include "services/WindowSkin.h"
 #include "settings/ControlStateStore.h"
 #include "settings/Endpoints.h"
 #include "settings/RunLog.h"
@@ -81,6 +84,11 @@ class Application {
   AppGlobals globals_;
   MainWindowController main_controller_;
   TaskButtons task_buttons_;
+  // No skin library image ships with the program, so the skin step finds
+  // none and the windows keep their own look.
+  NoImportLibraries skin_resolver_;
+  NativeSkinCalls skin_calls_;
+  WindowSkin skin_{{.library_image = {}, .resolver = skin_resolver_, .calls = skin_calls_}};
   // The start-up services need the program-wide values, so they are made by
   // Start().
   std::optional<ServiceContext> service_context_;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/support/TempFolder.h"
+#include "tests/support/collect_TestRig.h"
 #include "ui/MainWindowDesign.h"
 #include "ui/StartupWindowDesign.h"
 
@@ -33,7 +34,7 @@ class FakeShell : public SystemShell {
   int ended = 0;
 };
 
-class ApplicationTest : public testing::Test {
+class ApplicationTest : public ::testing::Test {
  protected:
   Application& Make(std::string documents_dir = "/home/u/Documents/") {
     endpoints_.sample_library = "http://127.0.0.1:9/library";
@@ -42,6 +43,7 @@ class ApplicationTest : public testing::Test {
         .main_window = main_,
         .windows = windows_,
         .shell = shell_,
+        .dialogs = dialogs_,
         .runner = runner_,
         .endpoints = endpoints_,
         .settings = settings_,
@@ -58,6 +60,7 @@ class ApplicationTest : public testing::Test {
   WindowModel main_{MainWindowDesign()};
   FakeWindows windows_;
   FakeShell shell_;
+  testing::RecordingDialogs dialogs_;
   TaskClock clock_;
   TaskRunner runner_{clock_};
   Endpoints endpoints_;

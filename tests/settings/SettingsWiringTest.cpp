@@ -29,6 +29,12 @@ class CountingShell : public SystemShell {
   int ended = 0;
 };
 
+class DecliningDialogs : public Dialogs {
+ public:
+  void Information(std::string_view, std::string_view) override {}
+  DialogAnswer Confirm(std::string_view, std::string_view) override { return DialogAnswer::Cancel; }
+};
+
 class MorningClock final : public WallClock {
  public:
   std::tm Now() const override {
@@ -51,6 +57,7 @@ class ProgramRun {
         .main_window = main,
         .windows = windows_,
         .shell = shell,
+        .dialogs = dialogs_,
         .runner = runner_,
         .endpoints = endpoints_,
         .settings = settings_,
@@ -68,6 +75,7 @@ class ProgramRun {
 
  private:
   ShowingWindows windows_;
+  DecliningDialogs dialogs_;
   TaskClock task_clock_;
   TaskRunner runner_{task_clock_};
   Endpoints endpoints_;
@@ -103,10 +111,19 @@ TEST(SettingsWiring, SecondRunLogsItsStartUp) {
   TempFolder folder;
   const std::string log = folder.path() + "/data/运行日志2021年12月8日.txt";
   ProgramRun(folder.path(), folder.path() + "/");
-  EXPECT_FALSE(FileSystem::Exists(log)) << "no data folder yet when the first run logs";
   ProgramRun(folder.path(), folder.path() + "/");
-  EXPECT_EQ(FileSystem::ReadFile(log).value_or(""),
-            "2021年12月8日9时   启动窗口线程\r\n2021年12月8日9时   启动窗口创建完毕\r\n");
+  // The start-up tasks log too, each at its own pace (the first run's version
+  // task may find the data folder made meanwhile); the sequence's own entries
+  // come once each, newest first: the first run had no data folder yet when
+  // its sequence logged.
+  const std::string text = FileSystem::ReadFile(log).value_or("");
+  const std::string created = "2021年12月8日9时   启动窗口创建完毕\r\n";
+  const std::string thread = "2021年12月8日9时   启动窗口线程\r\n";
+  ASSERT_NE(text.find(created), std::string::npos) << text;
+  EXPECT_EQ(text.find(created), text.rfind(created));
+  EXPECT_EQ(text.find(thread), text.rfind(thread));
+  EXPECT_LT(text.find(thread), text.find(created));
+  EXPECT_NE(text.find("2021年12月8日9时   显示版本号3.8\r\n"), std::string::npos);
 }
 
 }  // namespace

@@ -37,6 +37,13 @@ class NoShell : public SystemShell {
   void EndProcess() override {}
 };
 
+// Declines the first-run disclaimer, as a user may.
+class DecliningDialogs : public Dialogs {
+ public:
+  void Information(std::string_view, std::string_view) override {}
+  DialogAnswer Confirm(std::string_view, std::string_view) override { return DialogAnswer::Cancel; }
+};
+
 QString ScreenshotDir() {
   const char* env = std::getenv("PIXORA_SCREENSHOT_DIR");
   return QString::fromLocal8Bit(env && *env ? env : PIXORA_SCREENSHOT_DIR);
@@ -126,6 +133,7 @@ TEST(Screenshots, BothWindowsAfterStartUp) {
   WindowModel main(MainWindowDesign());
   QtWindowSystem windows;
   NoShell shell;
+  DecliningDialogs dialogs;
   TaskClock clock;
   TaskRunner runner(clock);
   Endpoints endpoints;
@@ -137,12 +145,13 @@ TEST(Screenshots, BothWindowsAfterStartUp) {
                    .main_window = main,
                    .windows = windows,
                    .shell = shell,
+                   .dialogs = dialogs,
                    .runner = runner,
                    .endpoints = endpoints,
                    .settings = settings,
                    .run_log = run_log,
                    .program_dir = "/opt/pixora",
-                   .documents_dir = ""});
+                   .documents_dir = settings_folder.path() + "/"});
   app.Start();
   app.RunStartupSequence();
   main.SetText("编辑框_搜索词", PropertyId::Content, "风景\r\n星空\r\n猫咪");
