@@ -13,8 +13,9 @@ namespace pixora {
 namespace {
 
 // The first byte position of a "bytes first-last/length" value.
-std::optional<long long> RangeStart(std::string_view value) {
-  value = TrimSpaces(value);
+std::optional<long long> RangeStart(std::string_view raw) {
+  const std::string trimmed = TrimSpaces(raw);
+  std::string_view value = trimmed;
   if (value.size() < 5 || !SameText(value.substr(0, 5), "bytes", CaseRule::Insensitive))
     return std::nullopt;
   value.remove_prefix(5);
