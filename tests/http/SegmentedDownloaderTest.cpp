@@ -441,13 +441,18 @@ TEST(SegmentedDownloaderTest, StopOfTheStartingTaskEndsTheDownload) {
   struct Case {
     std::string name;
     bool pause_first;  // the workers wait for a resume when the stop comes
+    size_t progress_before_stop;
   };
-  const Case cases[] = {{"while transferring", false}, {"while paused", true}};
+  // Paused in its first callback, a worker makes no second one: two calls
+  // mean that both workers are held.
+  const Case cases[] = {{"while transferring", false, 1}, {"while paused", true, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    // Each worker gets one chunk, then the server falls silent.
+    // Each worker gets one chunk, then the server falls silent. One segment
+    // per worker: with all segments handed out, the workers alone must see
+    // the stop.
     RangeFileServer server(
-        RangeFileOptions{.size = kTwoAndAHalfMiB, .fault = RangeFault::StallAfterChunk});
+        RangeFileOptions{.size = 2 * kMiB, .fault = RangeFault::StallAfterChunk});
     TempFolder folder;
     std::string path = folder.path() + "/out.bin";
     EventLog log;
@@ -461,7 +466,7 @@ TEST(SegmentedDownloaderTest, StopOfTheStartingTaskEndsTheDownload) {
       index = Start(server.Url(), path, 2, log);
     }
     ASSERT_GT(index, 0);
-    ASSERT_TRUE(log.WaitForProgress(1));
+    ASSERT_TRUE(log.WaitForProgress(c.progress_before_stop));
     const auto begin = std::chrono::steady_clock::now();
     stop->RequestStop();
     ASSERT_TRUE(EndsWithinDeadline(index));
