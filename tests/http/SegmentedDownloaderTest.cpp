@@ -135,6 +135,19 @@ bool EndsWithinDeadline(int index) {
   return true;
 }
 
+// Stops a download that a failed check left paused: its server would wait for
+// it forever.
+class StopAtEnd {
+ public:
+  explicit StopAtEnd(int index) : index_(index) {}
+  ~StopAtEnd() { (void)SegmentedDownloader::Stop(index_); }
+  StopAtEnd(const StopAtEnd&) = delete;
+  StopAtEnd& operator=(const StopAtEnd&) = delete;
+
+ private:
+  int index_;
+};
+
 std::string OnDisk(const std::string& path) {
   return FileSystem::ReadFile(path).value_or("<missing>");
 }
@@ -398,6 +411,7 @@ TEST(SegmentedDownloaderTest, PauseHoldsTheWorkersUntilResumed) {
   });
   const int index = Start(server.Url(), path, 2, log);
   ASSERT_GT(index, 0);
+  const StopAtEnd stop_at_end(index);
   ASSERT_TRUE(log.WaitForProgress(1));
   // The worker that paused holds at once, the other after its current chunk:
   // two progress calls at most, and no new segment is started.
@@ -440,19 +454,16 @@ TEST(SegmentedDownloaderTest, StopEndsTheDownloadWithoutAFinalCallback) {
 TEST(SegmentedDownloaderTest, StopOfTheStartingTaskEndsTheDownload) {
   struct Case {
     std::string name;
-    bool pause_first;  // the workers wait for a resume when the stop comes
-    size_t progress_before_stop;
+    long long size;
+    bool pause_first;  // the worker waits for a resume when the stop comes
   };
-  // Paused in its first callback, a worker makes no second one: two calls
-  // mean that both workers are held.
-  const Case cases[] = {{"while transferring", false, 1}, {"while paused", true, 2}};
+  // One segment per worker: once all are handed out only the workers can see
+  // the stop. The paused case has a single worker, held in its first callback.
+  const Case cases[] = {{"while transferring", 2 * kMiB, false}, {"while paused", kMiB, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    // Each worker gets one chunk, then the server falls silent. One segment
-    // per worker: with all segments handed out, the workers alone must see
-    // the stop.
-    RangeFileServer server(
-        RangeFileOptions{.size = 2 * kMiB, .fault = RangeFault::StallAfterChunk});
+    // Each worker gets one chunk, then the server falls silent.
+    RangeFileServer server(RangeFileOptions{.size = c.size, .fault = RangeFault::StallAfterChunk});
     TempFolder folder;
     std::string path = folder.path() + "/out.bin";
     EventLog log;
@@ -466,7 +477,8 @@ TEST(SegmentedDownloaderTest, StopOfTheStartingTaskEndsTheDownload) {
       index = Start(server.Url(), path, 2, log);
     }
     ASSERT_GT(index, 0);
-    ASSERT_TRUE(log.WaitForProgress(c.progress_before_stop));
+    const StopAtEnd stop_at_end(index);
+    ASSERT_TRUE(log.WaitForProgress(1));
     const auto begin = std::chrono::steady_clock::now();
     stop->RequestStop();
     ASSERT_TRUE(EndsWithinDeadline(index));
