@@ -30,4 +30,15 @@ std::string ResponseLocation(std::string_view headers) {
   return location;
 }
 
+std::optional<std::string> ResponseHeader(std::string_view headers, std::string_view name) {
+  std::optional<std::string> value;
+  for (std::string_view line : SplitText(headers, "\r\n")) {
+    const size_t colon = line.find(':');
+    if (colon == std::string_view::npos) continue;
+    if (SameText(TrimSpaces(line.substr(0, colon)), name, CaseRule::Insensitive))
+      value = TrimSpaces(line.substr(colon + 1));
+  }
+  return value;
+}
+
 }  // namespace pixora

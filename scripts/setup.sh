@@ -4,13 +4,16 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
+# install_packages [LIST]: the packages of LIST (default scripts/packages.txt)
+# that are not installed yet.
 install_packages() {
+  local list="${1:-$ROOT/scripts/packages.txt}"
   local missing=()
   local pkg
   while read -r pkg; do
     [[ -z "$pkg" || "$pkg" == \#* ]] && continue
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
-  done <"$ROOT/scripts/packages.txt"
+  done <"$list"
   ((${#missing[@]} == 0)) && return 0
   echo "Installing Debian packages: ${missing[*]}"
   local sudo=()

@@ -1,11 +1,14 @@
 // Certificates: the two request engines ignore certificate errors, simple
-// downloads verify them.
+// and segmented downloads verify them.
 
 #include <gtest/gtest.h>
 
 #include "http/HttpFetch.h"
 #include "http/HttpObjectFetch.h"
+#include "http/SegmentedDownloader.h"
 #include "http/SimpleDownload.h"
+#include "platform/FileSystem.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/http_HttplibServer.h"
 
 namespace pixora {
@@ -41,6 +44,18 @@ TEST_F(SelfSignedServerTest, RequestEnginesIgnoreCertificateErrors) {
 
 TEST_F(SelfSignedServerTest, SimpleDownloadVerifiesTheCertificate) {
   EXPECT_EQ(SimpleDownload(server_.Url("/page")), "");
+}
+
+TEST_F(SelfSignedServerTest, SegmentedDownloadVerifiesTheCertificate) {
+  TempFolder folder;
+  std::string path = folder.path() + "/page.txt";
+  bool called = false;
+  SegmentedDownloader downloader;
+  EXPECT_EQ(downloader.StartDownload(server_.Url("/page"), path, 2,
+                                     [&called](int, int, long long, long long) { called = true; }),
+            -1);
+  EXPECT_FALSE(FileSystem::Exists(path));
+  EXPECT_FALSE(called);
 }
 
 }  // namespace
