@@ -143,10 +143,10 @@ void SelfUpdate::EndSteps(int event) {
     window.SetText(kUpdateLabel, PropertyId::Caption, kFailureText);
     return;
   }
-  window.SetBool(kOpenNewButton, PropertyId::Visible, true);
   // A shortcut to the new program; nothing is shown either way.
   (void)CreateDesktopShortcut(context_.desktop_dir, context_.identity.product_name,
                               new_program_path());
+  window.SetBool(kOpenNewButton, PropertyId::Visible, true);
 }
 
 bool SelfUpdate::Finish() {

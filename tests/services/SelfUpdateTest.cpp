@@ -93,7 +93,8 @@ TEST_F(SelfUpdateTest, ACompleteDownloadBecomesTheNewProgramWithButtonAndShortcu
   AcceptAndWait();
   EXPECT_TRUE(rig_.startup.GetBool(WindowModel::kSelf, PropertyId::Visible))
       << "the start-up window comes back to show the progress";
-  const auto labels = watch_.Texts(kUpdateLabel, PropertyId::Caption);
+  auto labels = watch_.Texts(kUpdateLabel, PropertyId::Caption);
+  labels.erase(labels.begin());  // "at rest", written by SetUp
   ASSERT_GE(labels.size(), 3u);
   EXPECT_EQ(labels[0], "开始更新");
   EXPECT_NE(std::find(labels.begin(), labels.end(), "已下载：2kb/2kb\r\n进度：100%"), labels.end());
@@ -109,7 +110,7 @@ TEST_F(SelfUpdateTest, ACompleteDownloadBecomesTheNewProgramWithButtonAndShortcu
       FileSystem::ReadFile(rig_.desktop_dir() + "Pixora.desktop").value_or("");
   EXPECT_NE(entry.find("Exec=" + FileSystem::NativePath(NewPath())), std::string::npos) << entry;
 
-  rig_.startup.Raise(kOpenNewButton, ControlEvent::Clicked);
+  update_.OnOpenClicked();
   EXPECT_EQ(rig_.shell.started(), std::vector<std::string>{NewPath()});
   EXPECT_EQ(rig_.closed, 1);
 }

@@ -5,10 +5,9 @@ namespace pixora::test {
 ModelWatch::ModelWatch(WindowModel& model) : model_(model) {
   subscription_ = model_.Subscribe([this](const ControlName& name, Property property) {
     PropertyValue value = model_.Get(name, property);
-    {
-      std::lock_guard lock(mutex_);
-      writes_.push_back({name, property, std::move(value)});
-    }
+    // Notified under the lock: a waiter that wakes may end the watch at once.
+    std::lock_guard lock(mutex_);
+    writes_.push_back({name, property, std::move(value)});
     changed_.notify_all();
   });
 }
