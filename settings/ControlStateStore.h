@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/FileResult.h"
 #include "ui/WindowModel.h"
 
 namespace pixora {
@@ -29,9 +30,9 @@ class ControlStateStore {
   // program folder + "/data/setsoft.ini".
   std::string DefaultSettingsPath() const;
 
-  static bool DirectoryExists(std::string_view gbk_path);
-  // Creates every missing level of the path; true when it is a folder afterwards.
-  [[nodiscard]] static bool EnsureDirectory(std::string_view gbk_path);
+  [[nodiscard]] static bool DirectoryExists(std::string_view gbk_path);
+  // Creates every missing level of the path; success when it is a folder afterwards.
+  static FileResult EnsureDirectory(std::string_view gbk_path);
 
  private:
   std::string DataFolder() const;

@@ -1,5 +1,6 @@
 #include "settings/SettingsFile.h"
 
+#include <cerrno>
 #include <optional>
 
 #include "platform/FileSystem.h"
@@ -160,8 +161,12 @@ SettingsFile::SettingsFile(std::string gbk_path) : path_(std::move(gbk_path)) {}
 
 std::string SettingsFile::Read(std::string_view section, std::string_view key,
                                std::string_view fallback) const {
-  const std::optional<std::string> text = FileSystem::ReadFile(path_);
-  if (!text) return CutToBuffer(fallback);
+  const FileValue<std::string> text = FileSystem::ReadFile(path_);
+  if (!text) {
+    // A missing file is only a first start; anything else is worth a note.
+    if (text.error() != ENOENT) NoteQuietFileFailure("SettingsFile::Read", path_, text.result());
+    return CutToBuffer(fallback);
+  }
   return ReadFromText(*text, section, key, fallback);
 }
 
@@ -180,21 +185,22 @@ std::string SettingsFile::ReadFromText(std::string_view text, std::string_view s
   return CutToBuffer(fallback);
 }
 
-bool SettingsFile::Write(std::string_view section, std::string_view key, std::string_view value) {
+FileResult SettingsFile::Write(std::string_view section, std::string_view key,
+                               std::string_view value) {
   return Write(section, {Entry(key, value)});
 }
 
-bool SettingsFile::Write(std::string_view section, const std::vector<Entry>& entries) {
-  if (entries.empty()) return true;
+FileResult SettingsFile::Write(std::string_view section, const std::vector<Entry>& entries) {
+  if (entries.empty()) return {};
   for (const Entry& entry : entries)
-    if (!CanWrite(section, entry.first, entry.second)) return false;
-  std::optional<std::string> old_text = FileSystem::ReadFile(path_);
+    if (!CanWrite(section, entry.first, entry.second)) return FileResult::Failure(EINVAL);
+  const FileValue<std::string> old_text = FileSystem::ReadFile(path_);
   // A file that exists but cannot be read is left alone rather than replaced
   // by one that has lost its other keys.
-  if (!old_text && FileSystem::Exists(path_)) return false;
+  if (!old_text && FileSystem::Exists(path_)) return old_text.result();
   std::string text = old_text.value_or(std::string());
   for (const Entry& entry : entries) SetKey(text, section, entry.first, entry.second);
-  if (old_text && text == *old_text) return true;
+  if (old_text && text == *old_text) return {};
   return FileSystem::WriteFileAtomic(path_, text);
 }
 

@@ -88,7 +88,7 @@ TEST(RunLog, WithoutTheDataFolderTheEntryIsLost) {
   TempFolder folder;
   FixedClock clock;
   RunLog(folder.path(), clock).WriteRunLog("启动窗口创建完毕");
-  EXPECT_TRUE(FileSystem::ListDirectory(folder.path()).empty());
+  EXPECT_EQ(FileSystem::ListDirectory(folder.path()), std::vector<std::string>{});
 }
 
 TEST(RunLog, RunAcrossMidnightWritesTwoFiles) {

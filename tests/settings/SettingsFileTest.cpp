@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "platform/FileSystem.h"
 #include "tests/support/TempFolder.h"
 
@@ -170,13 +172,14 @@ TEST(SettingsFile, SaveThatFailsBeforeItsRenameLeavesThePreviousFileWhole) {
     ::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{1000, 1000};
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    const bool written = file.Write("编辑框", "编辑框_搜索词", std::string(5000, 'w'));
-    ::_exit(written ? 1 : 0);
+    const FileResult written = file.Write("编辑框", "编辑框_搜索词", std::string(5000, 'w'));
+    ::_exit(written ? 1 : written.error() == EFBIG ? 0 : 2);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed save reported success";
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "the failed save reported success (1) or lost the file system's EFBIG (2)";
   EXPECT_EQ(ReadText(file.path()), before);
   EXPECT_EQ(FileSystem::ListDirectory(folder.path()), std::vector<std::string>{"setsoft.ini"});
 }
