@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "http/CurlHeaderList.h"
-#include "http/CurlTransfer.h"
 #include "http/RequestUrl.h"
+#include "http/detail/CurlHeaderList.h"
+#include "http/detail/CurlTransfer.h"
 
 namespace pixora {
 namespace {

@@ -220,7 +220,7 @@ TEST(HttpFetchTest, RedirectsFollowedUnlessForbidden) {
 
   // The caller's cookies stay the only Cookie line after a redirect.
   options.cookies = "a=1";
-  HttpFetch(options);
+  EXPECT_EQ(HttpFetch(options).status, "200 OK");
   ASSERT_EQ(server.Requests().size(), 4u);
   EXPECT_EQ(server.Requests()[3].CountHeaders("Cookie"), 1);
   EXPECT_EQ(server.Requests()[3].Header("Cookie"), "a=1");
@@ -383,9 +383,9 @@ TEST(HttpFetchTest, BasicCredentialsForServer) {
   options.url = server.Url("/auth");
   options.user_name = "user";
   options.password = "pw";
-  HttpFetch(options);
+  EXPECT_EQ(HttpFetch(options).status, "200 OK");
   options.password = "";  // only both texts together count
-  HttpFetch(options);
+  EXPECT_EQ(HttpFetch(options).status, "200 OK");
   ASSERT_EQ(server.Requests().size(), 2u);
   EXPECT_EQ(server.Requests()[0].Header("Authorization"), "Basic dXNlcjpwdw==");
   EXPECT_FALSE(server.Requests()[1].Header("Authorization"));
