@@ -30,7 +30,7 @@ std::string Utf8(const char8_t* text) {
   return reinterpret_cast<const char*>(text);
 }
 
-// The header lines the server received, without the Host line.
+// A loopback port nobody listens on.
 int ClosedPort() {
   int port = 0;
   test::ListenLoopback(&port);  // closed again at once
