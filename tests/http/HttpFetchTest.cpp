@@ -30,13 +30,6 @@ std::string Utf8(const char8_t* text) {
   return reinterpret_cast<const char*>(text);
 }
 
-// A loopback port nobody listens on.
-int ClosedPort() {
-  int port = 0;
-  test::ListenLoopback(&port);  // closed again at once
-  return port;
-}
-
 TEST(HttpFetchTest, DefaultRequestCarriesExactlyTheDefaultHeaders) {
   RawHttpServer server(test::AnswerAlways("200 OK", "", "hello"));
   HttpRequestOptions options;
@@ -267,7 +260,7 @@ TEST(HttpFetchTest, FailuresGiveNumberedStatusAndNoText) {
       {"not a url", "701 解析URL地址失败!"},
       {"ftp://127.0.0.1/file", "701 解析URL地址失败!"},
       {"file:///etc/passwd", "701 解析URL地址失败!"},
-      {"http://127.0.0.1:" + std::to_string(ClosedPort()) + "/", "711 发送请求失败!"},
+      {"http://127.0.0.1:" + std::to_string(test::ClosedLoopbackPort()) + "/", "711 发送请求失败!"},
   };
   for (const Case& c : cases) {
     HttpRequestOptions options;
