@@ -141,7 +141,9 @@ TEST(SettingsFile, RefusesWhatOneLineCannotHoldAndKeepsTheFile) {
       {"S", " a", "1"},
   };
   for (const auto& c : cases) {
-    EXPECT_FALSE(file.Write(c.section, c.key, c.value)) << c.section << "/" << c.key;
+    const FileResult written = file.Write(c.section, c.key, c.value);
+    EXPECT_FALSE(written) << c.section << "/" << c.key;
+    EXPECT_EQ(written.error(), EINVAL) << c.section << "/" << c.key;
     EXPECT_EQ(ReadText(file.path()), "[S]\r\na=1\r\n");
   }
 }
@@ -149,13 +151,17 @@ TEST(SettingsFile, RefusesWhatOneLineCannotHoldAndKeepsTheFile) {
 TEST(SettingsFile, WriteFailsWithoutHarmWhenTheFileCannotBeUsed) {
   TempFolder folder;
   SettingsFile in_missing_folder(folder.path() + "/data/setsoft.ini");
-  EXPECT_FALSE(in_missing_folder.Write("S", "a", "1"));
+  const FileResult missing = in_missing_folder.Write("S", "a", "1");
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(missing.error(), ENOENT);
   EXPECT_FALSE(FileSystem::Exists(folder.path() + "/data"));
 
   // A path that cannot be read is not replaced by a file lacking its content.
   SettingsFile unreadable(folder.path() + "/folder.ini");
   ASSERT_TRUE(FileSystem::CreateDirectory(unreadable.path()));
-  EXPECT_FALSE(unreadable.Write("S", "a", "1"));
+  const FileResult unread = unreadable.Write("S", "a", "1");
+  EXPECT_FALSE(unread);
+  EXPECT_EQ(unread.error(), EISDIR) << "the read's errno, not a later step's";
   EXPECT_TRUE(FileSystem::IsDirectory(unreadable.path()));
 }
 
