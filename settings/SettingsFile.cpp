@@ -107,13 +107,29 @@ bool IsValidName(std::string_view name) {
   return !name.empty() && !HoldsLineBreak(name) && Trim(name) == name;
 }
 
+// Lines are put together by appending to one string: GCC 12 at -O2 takes
+// chains of operator+ that start with a literal for overlapping copies
+// (a false -Wrestrict).
+std::string SectionHeader(std::string_view section) {
+  std::string header;
+  header.reserve(section.size() + 2);
+  header.append("[").append(section).append("]");
+  return header;
+}
+
+std::string KeyLine(std::string_view key, std::string_view value) {
+  std::string line;
+  line.reserve(key.size() + 1 + value.size());
+  line.append(key).append("=").append(value);
+  return line;
+}
+
 bool CanWrite(std::string_view section, std::string_view key, std::string_view value) {
   if (!IsValidName(section) || !IsValidName(key) || HoldsLineBreak(value)) return false;
   if (key.find('=') != std::string_view::npos || key.front() == '[' || key.front() == ';')
     return false;
   // The header line must give the name back, so no "]" may end it early.
-  const std::string header = "[" + std::string(section) + "]";
-  return ParseLine(header).name == section;
+  return ParseLine(SectionHeader(section)).name == section;
 }
 
 // Sets `key` in the text of a whole file: the first matching key of the
@@ -138,20 +154,21 @@ void SetKey(std::string& text, std::string_view section, std::string_view key,
     if (parsed.kind == LineKind::Key && SameText(parsed.name, key, CaseRule::Insensitive)) {
       std::size_t end = line.end;
       if (end > line.begin && text[end - 1] == '\r') --end;
-      text.replace(line.begin, end - line.begin,
-                   std::string(parsed.name) + "=" + std::string(value));
+      // Built before the replacement: the name points into `text`.
+      const std::string replacement = KeyLine(parsed.name, value);
+      text.replace(line.begin, end - line.begin, replacement);
       return;
     }
     if (in_first_section && parsed.kind != LineKind::Blank) insert_at = line.next;
   }
 
-  std::string entry = std::string(key) + "=" + std::string(value) + std::string(line_break);
-  if (!insert_at) {
-    entry = "[" + std::string(section) + "]" + std::string(line_break) + entry;
-    insert_at = text.size();
-  }
-  if (*insert_at == text.size() && !text.empty() && text.back() != '\n')
-    entry = std::string(line_break) + entry;
+  const bool new_section = !insert_at;
+  if (new_section) insert_at = text.size();
+  std::string entry;
+  // A last line without its line break gets one before anything follows it.
+  if (*insert_at == text.size() && !text.empty() && text.back() != '\n') entry.append(line_break);
+  if (new_section) entry.append(SectionHeader(section)).append(line_break);
+  entry.append(KeyLine(key, value)).append(line_break);
   text.insert(*insert_at, entry);
 }
 
