@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -89,6 +91,20 @@ TEST(RunLog, WithoutTheDataFolderTheEntryIsLost) {
   FixedClock clock;
   RunLog(folder.path(), clock).WriteRunLog("启动窗口创建完毕");
   EXPECT_EQ(FileSystem::ListDirectory(folder.path()), std::vector<std::string>{});
+}
+
+TEST(RunLog, LostEntryLeavesANoteForTheDeveloper) {
+  TempFolder folder;
+  FixedClock clock;
+  // Notes show in every build with the switch on.
+  ASSERT_EQ(std::getenv("PIXORA_DEBUG_FAILURES"), nullptr);
+  ::setenv("PIXORA_DEBUG_FAILURES", "1", 1);
+  testing::internal::CaptureStderr();
+  RunLog(folder.path(), clock).WriteRunLog("启动窗口创建完毕");
+  const std::string note = testing::internal::GetCapturedStderr();
+  ::unsetenv("PIXORA_DEBUG_FAILURES");
+  EXPECT_NE(note.find("RunLog::WriteRunLog"), std::string::npos) << note;
+  EXPECT_NE(note.find("No such file or directory"), std::string::npos) << note;
 }
 
 TEST(RunLog, RunAcrossMidnightWritesTwoFiles) {
