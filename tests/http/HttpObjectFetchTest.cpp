@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,30 @@ TEST(HttpObjectFetchTest, StopAbortsTheCall) {
   const auto start = Clock::now();
   EXPECT_EQ(HttpObjectFetch(options).status, 0);
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
+}
+
+TEST(HttpObjectFetchTest, HeaderWithALineBreakIsLeftOutNotInjected) {
+  struct Case {
+    std::string name;
+    std::string extra_headers;
+    std::optional<std::string> cookies;
+    std::vector<std::string> lines;  // after Host
+  };
+  const Case cases[] = {
+      {"in a header", "X-A: 1\nX-Injected: 1", std::nullopt, {}},
+      {"in the cookies", "X-A: 1", "a=1\r\nX-Injected: 1", {"X-A: 1"}},
+  };
+  for (const Case& c : cases) {
+    RawHttpServer server(test::AnswerAlways("200 OK", "", "sent"));
+    ObjectRequestOptions options;
+    options.url = server.Url("/h");
+    options.extra_headers = c.extra_headers;
+    options.cookies = c.cookies;
+    options.complete_headers = false;
+    EXPECT_EQ(HttpObjectFetch(options).body, "sent") << c.name;
+    ASSERT_EQ(server.Requests().size(), 1u) << c.name;
+    EXPECT_EQ(LinesAfterHost(server.Requests()[0]), c.lines) << c.name;
+  }
 }
 
 TEST(HttpObjectFetchTest, RequestObjectKeepsConnectionAndCookies) {
