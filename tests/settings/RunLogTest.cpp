@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "tests/support/SocketFile.h"
 #include "tests/support/TempFolder.h"
 #include "text/CodePage.h"
 #include "text/DateTimeText.h"
@@ -105,6 +106,18 @@ TEST(RunLog, LostEntryLeavesANoteForTheDeveloper) {
   ::unsetenv("PIXORA_DEBUG_FAILURES");
   EXPECT_NE(note.find("RunLog::WriteRunLog"), std::string::npos) << note;
   EXPECT_NE(note.find("No such file or directory"), std::string::npos) << note;
+}
+
+TEST(RunLog, LogThatCannotBeReadIsKept) {
+  TempFolder folder;
+  ASSERT_TRUE(FileSystem::CreateDirectory(folder.path() + "/data"));
+  FixedClock clock;
+  const RunLog log(folder.path(), clock);
+  // A socket stands for any log that is there but cannot be read.
+  const SocketFile unreadable(log.LogPath(clock.now));
+  ASSERT_TRUE(unreadable.ok());
+  log.WriteRunLog("启动窗口线程");
+  EXPECT_TRUE(unreadable.StillThere());
 }
 
 TEST(RunLog, RunAcrossMidnightWritesTwoFiles) {

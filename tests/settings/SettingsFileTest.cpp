@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "platform/FileSystem.h"
+#include "tests/support/SocketFile.h"
 #include "tests/support/TempFolder.h"
 
 namespace pixora {
@@ -148,6 +150,18 @@ TEST(SettingsFile, RefusesWhatOneLineCannotHoldAndKeepsTheFile) {
   }
 }
 
+TEST(SettingsFile, UnchangedValuesLeaveTheFileAlone) {
+  TempFolder folder;
+  SettingsFile file(folder.path() + "/setsoft.ini");
+  ASSERT_TRUE(file.Write("S", {{"a", "1"}, {"b", "2"}}));
+  struct stat before {};
+  ASSERT_EQ(::stat(FileSystem::NativePath(file.path()).c_str(), &before), 0);
+  EXPECT_TRUE(file.Write("S", {{"A", "1"}, {"b", "2"}}));
+  struct stat after {};
+  ASSERT_EQ(::stat(FileSystem::NativePath(file.path()).c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced by an equal one";
+}
+
 TEST(SettingsFile, WriteFailsWithoutHarmWhenTheFileCannotBeUsed) {
   TempFolder folder;
   SettingsFile in_missing_folder(folder.path() + "/data/setsoft.ini");
@@ -162,6 +176,14 @@ TEST(SettingsFile, WriteFailsWithoutHarmWhenTheFileCannotBeUsed) {
   const FileResult unread = unreadable.Write("S", "a", "1");
   EXPECT_FALSE(unread);
   EXPECT_EQ(unread.error(), EISDIR) << "the read's errno, not a later step's";
+
+  // Also when the file could be replaced: here a socket, which no one can read.
+  SettingsFile socket_file(folder.path() + "/socket.ini");
+  const SocketFile socket(socket_file.path());
+  ASSERT_TRUE(socket.ok());
+  const FileResult refused = socket_file.Write("S", "a", "1");
+  EXPECT_EQ(refused.error(), ENXIO);
+  EXPECT_TRUE(socket.StillThere());
   EXPECT_TRUE(FileSystem::IsDirectory(unreadable.path()));
 }
 
