@@ -20,7 +20,8 @@ class ControlStateStore {
   // Each operation first stores DefaultSettingsPath() into an empty `path`
   // (creating its data folder when missing), so the caller keeps that path
   // afterwards, and returns how many controls of its kind the window has.
-  // Failures to read or write the file are silent.
+  // Failures to read or write the file are silent to the user (and noted
+  // for developers, see task/QuietFailure.h).
   int SaveEditBoxState(const WindowModel& window, std::string& path) const;
   int SaveCheckBoxState(const WindowModel& window, std::string& path) const;
   // Controls whose stored value is empty or missing keep what they have.
