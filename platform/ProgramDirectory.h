@@ -6,6 +6,6 @@ namespace pixora {
 
 // The folder of the running executable as a GBK path without a trailing "/";
 // empty when it cannot be determined.
-std::string ProgramDirectory();
+[[nodiscard]] std::string ProgramDirectory();
 
 }  // namespace pixora
