@@ -1,5 +1,7 @@
 #include "app/Application.h"
 
+#include <cerrno>
+
 #include "platform/HiddenAttribute.h"
 #include "services/DesktopShortcut.h"
 #include "services/Disclaimer.h"
@@ -87,7 +89,10 @@ void Application::RunStartupSequence() {
   // Without a Documents folder the file name alone is used, relative to the
   // current folder, and start-up goes on.
   globals_.startup_settings_path = parts_.documents_dir + globals_.software_id + "-velmosoftyz.ini";
-  SetHiddenAttribute(globals_.startup_settings_path);
+  const FileResult hidden = SetHiddenAttribute(globals_.startup_settings_path);
+  // The file is missing until the start-up window has once been closed.
+  if (hidden.error() != ENOENT)
+    NoteQuietFileFailure("Application::RunStartupSequence", globals_.startup_settings_path, hidden);
   RestoreStartupState();
   (void)parts_.runner.StartTask([this] { announcements_->AnnouncementTask(); });
 

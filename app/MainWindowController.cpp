@@ -1,5 +1,6 @@
 #include "app/MainWindowController.h"
 
+#include "task/QuietFailure.h"
 #include "ui/MainControls.h"
 
 namespace pixora {
@@ -37,7 +38,10 @@ void MainWindowController::OnSaveClicked() {
 }
 
 void MainWindowController::OnSampleLibraryClicked() {
-  shell_.OpenAddress(endpoints_.sample_library);
+  // Without a browser the click does nothing; the user is not told.
+  if (!shell_.OpenAddress(endpoints_.sample_library))
+    NoteQuietFailure("MainWindowController::OnSampleLibraryClicked",
+                     "no browser could be started for the sample library");
 }
 
 void MainWindowController::OnDestroying() {

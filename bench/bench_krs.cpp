@@ -8,13 +8,13 @@
 #include <cstdlib>
 #include <random>
 
-#include "settings/Endpoints.h"
-#include "task/TaskClock.h"
-#include "task/TaskRunner.h"
 #include "bench/bench_collect_support.h"
 #include "collect/SingerPhotos.h"
 #include "platform/FileSystem.h"
 #include "platform/WallClock.h"
+#include "settings/Endpoints.h"
+#include "task/TaskClock.h"
+#include "task/TaskRunner.h"
 #include "ui/MainWindowDesign.h"
 
 namespace pixora::bench {
@@ -52,11 +52,13 @@ void BM_KrsExtraction(benchmark::State& state) {
   TempFolder temp;
   const std::string cache = temp.path() + "/config/KuGou8/SingerImg";
   const std::string save = temp.path() + "/save";
-  FileSystem::CreateDirectoryTree(cache);
+  if (!FileSystem::CreateDirectoryTree(cache)) state.SkipWithError("cannot make the cache folder");
   std::mt19937 random(7);
   const std::string file = MakeCacheFile(random);
-  for (int i = 0; i < kFiles; ++i)
-    FileSystem::WriteFileAtomic(cache + "/singer" + std::to_string(i) + ".krs", file);
+  for (int i = 0; i < kFiles; ++i) {
+    if (!FileSystem::WriteFileAtomic(cache + "/singer" + std::to_string(i) + ".krs", file))
+      state.SkipWithError("cannot write the cache files");
+  }
   const std::string cat = "cat " + cache + "/*.krs > /dev/null";
   if (std::system(cat.c_str()) != 0) state.SkipWithError("cat failed");  // warms the cache
 

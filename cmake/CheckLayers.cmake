@@ -1,5 +1,6 @@
 # Fails when a source file includes a header from a layer that its own layer
-# may not use (see LayerMap.cmake). Run as: cmake -DROOT=<source dir> -P CheckLayers.cmake
+# may not use (see LayerMap.cmake), or a private header (a layer's detail/
+# folder) of another layer. Run as: cmake -DROOT=<source dir> -P CheckLayers.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/LayerMap.cmake)
 
 # The layer of a path relative to ROOT: the layer with the longest folder (or
@@ -38,6 +39,10 @@ foreach(layer ${PIXORA_LAYERS})
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
       layer_of(${header} used)
       if(used STREQUAL "" OR used STREQUAL layer)
+        continue()
+      endif()
+      if(header MATCHES "^${PIXORA_LAYER_${used}_DIR}/detail/")
+        string(APPEND faults "  ${file}: ${header} is private to layer '${used}'\n")
         continue()
       endif()
       list(FIND PIXORA_LAYER_${layer}_USES ${used} allowed)

@@ -3,11 +3,11 @@
 #include <chrono>
 #include <vector>
 
-#include "task/CurrentTask.h"
 #include "collect/PictureSaving.h"
 #include "http/HttpFetch.h"
 #include "http/SimpleDownload.h"
 #include "platform/FileSystem.h"
+#include "task/CurrentTask.h"
 #include "text/DateTimeText.h"
 #include "text/IntegerValue.h"
 #include "text/ScriptUnescape.h"
@@ -99,7 +99,8 @@ void CollectAlbumListPage(CollectContext& context, const std::string& list_addre
                              "\r\n" + Now(context));
     if (!CurrentTask::Sleep(200ms)) return;
     const std::string folder = context.program_dir + "/" + tag + "/" + title + "/";
-    CreateFolderTree(folder);
+    // Without the folder the album's pictures go unsaved, quietly.
+    NoteQuietFileFailure("CollectAlbumListPage", folder, CreateFolderTree(folder));
     if (!CurrentTask::Sleep(200ms)) return;
     DownloadAlbum(context, folder,
                   context.endpoints.image_search + "/zvj?" + channel + "&id=" + id);
@@ -123,7 +124,8 @@ void DownloadAlbum(CollectContext& context, const std::string& folder,
     const std::string data = SimpleDownload(ReplaceAll(addresses[n - 1], "\\", ""));
     if (!CurrentTask::Sleep(100ms)) return;
     if (n == 1) ShowPreview(context.main, data);
-    SavePicture(file, data);
+    // Saved even when empty (a failed download), so that the next run fetches it again.
+    NoteQuietFileFailure("DownloadAlbum", file, SavePicture(file, data));
     if (!CurrentTask::Sleep(500ms)) return;
     if (!CurrentTask::ProcessPending()) return;
   }

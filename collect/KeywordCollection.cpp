@@ -1,15 +1,16 @@
 #include "collect/KeywordCollection.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <vector>
 
-#include "task/CurrentTask.h"
 #include "collect/PictureSaving.h"
 #include "collect/SecondSource.h"
 #include "http/HttpFetch.h"
 #include "http/SimpleDownload.h"
 #include "http/UrlEncode.h"
+#include "task/CurrentTask.h"
 #include "text/IntegerValue.h"
 #include "text/JsonDocument.h"
 #include "text/RegexObject.h"
@@ -85,8 +86,11 @@ void CollectByKeywords(CollectContext& context) {
     // A save folder that does not exist yet (the default one on a first run,
     // or one just typed) is created; otherwise every picture of the run would
     // be fetched and silently thrown away.
-    CreateFolderTree(save_folder);
-    CreateFolder(folder);
+    // Folders that cannot be made leave the pictures unsaved, quietly.
+    NoteQuietFileFailure("CollectByKeywords", save_folder, CreateFolderTree(save_folder));
+    const FileResult made = CreateFolder(folder);
+    // The word's folder is usually there from an earlier run.
+    if (made.error() != EEXIST) NoteQuietFileFailure("CollectByKeywords", folder, made);
     if (!CurrentTask::Sleep(kStepPause)) return;
 
     const std::string total_text = std::to_string(total);
@@ -109,8 +113,11 @@ void CollectByKeywords(CollectContext& context) {
       if (CurrentTask::StopRequested()) return;
       ShowPreview(main, data);
       if (!CurrentTask::Sleep(kStepPause)) return;
-      if (data.size() >= kSmallestKeptWallpaper)
-        SavePicture(folder + "/" + word + number + ".jpg", data);
+      if (data.size() >= kSmallestKeptWallpaper) {
+        // A picture that cannot be saved is passed over like one that did not arrive.
+        const std::string file = folder + "/" + word + number + ".jpg";
+        NoteQuietFileFailure("CollectByKeywords", file, SavePicture(file, data));
+      }
       if (!CurrentTask::Sleep(kPicturePause)) return;
       if (!CurrentTask::ProcessPending()) return;
     }

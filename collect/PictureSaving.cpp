@@ -1,5 +1,7 @@
 #include "collect/PictureSaving.h"
 
+#include <cerrno>
+
 #include "platform/FileSystem.h"
 #include "text/CodePage.h"
 #include "ui/MainControls.h"
@@ -11,21 +13,22 @@ void ShowPreview(WindowModel& main, std::string_view bytes) {
   main.SetText(main_controls::kPreviewBox, PropertyId::Picture, std::string(bytes));
 }
 
-bool SavePicture(std::string_view path, std::string_view bytes) {
-  if (path.empty()) return false;
+FileResult SavePicture(std::string_view path, std::string_view bytes) {
+  if (path.empty()) return FileResult::Failure(ENOENT);
   // A crash of the program must not leave half a picture; surviving a power
   // cut is not worth an fsync per picture.
   return FileSystem::WriteFileAtomic(path, bytes, WriteSync::ProcessCrashSafe);
 }
 
-bool CreateFolder(std::string_view path) {
+FileResult CreateFolder(std::string_view path) {
   return FileSystem::CreateDirectory(path);
 }
 
-bool CreateFolderTree(std::string_view path) {
+FileResult CreateFolderTree(std::string_view path) {
   // Very short paths are left alone: they can only name a root or a drive.
-  if (CodePage::GbkToUtf16(path).size() >= 4) FileSystem::CreateDirectoryTree(path);
-  return FileSystem::IsDirectory(path);
+  if (CodePage::GbkToUtf16(path).size() >= 4) return FileSystem::CreateDirectoryTree(path);
+  if (FileSystem::IsDirectory(path)) return {};
+  return FileResult::Failure(FileSystem::Exists(path) ? ENOTDIR : ENOENT);
 }
 
 }  // namespace pixora

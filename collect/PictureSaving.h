@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "platform/FileResult.h"
 #include "ui/WindowModel.h"
 
 namespace pixora {
@@ -20,12 +21,12 @@ void ShowPreview(WindowModel& main, std::string_view bytes);
 // Replaces the file with exactly these bytes (an empty string gives an empty
 // file). The bytes go to a temporary file that is renamed over the target, so
 // a stop, a crash or a full disk never leaves a truncated picture.
-bool SavePicture(std::string_view path, std::string_view bytes);
+FileResult SavePicture(std::string_view path, std::string_view bytes);
 
-// Exactly one folder level; false when the parent is missing or it exists.
-bool CreateFolder(std::string_view path);
+// Exactly one folder level; fails when the parent is missing or it exists (EEXIST).
+FileResult CreateFolder(std::string_view path);
 
-// Every missing level; true when the path is a folder afterwards.
-bool CreateFolderTree(std::string_view path);
+// Every missing level; success when the path is a folder afterwards.
+FileResult CreateFolderTree(std::string_view path);
 
 }  // namespace pixora

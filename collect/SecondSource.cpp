@@ -2,10 +2,10 @@
 
 #include <chrono>
 
-#include "task/CurrentTask.h"
 #include "collect/PictureSaving.h"
 #include "http/HttpObjectFetch.h"
 #include "http/SimpleDownload.h"
+#include "task/CurrentTask.h"
 #include "text/CodePage.h"
 #include "ui/MainControls.h"
 
@@ -42,8 +42,11 @@ void CollectSecondSource(CollectContext& context, const std::string& word,
     if (CurrentTask::StopRequested()) return;
     ShowPreview(context.main, data);
     if (!CurrentTask::Sleep(20ms)) return;
-    if (data.size() >= kSmallestKeptWallpaper)
-      SavePicture(folder + "/" + word + "_" + number + ".jpg", data);
+    if (data.size() >= kSmallestKeptWallpaper) {
+      // A picture that cannot be saved is passed over like one that did not arrive.
+      const std::string file = folder + "/" + word + "_" + number + ".jpg";
+      NoteQuietFileFailure("CollectSecondSource", file, SavePicture(file, data));
+    }
     if (!CurrentTask::Sleep(99ms)) return;
     if (!CurrentTask::ProcessPending()) return;
   }

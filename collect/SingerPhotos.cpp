@@ -4,15 +4,16 @@
 #include <emmintrin.h>
 #endif
 
+#include <cerrno>
 #include <cstring>
 
 #include <chrono>
 #include <string>
 
-#include "task/CurrentTask.h"
 #include "collect/PictureSaving.h"
 #include "platform/FileSystem.h"
 #include "platform/MappedFile.h"
+#include "task/CurrentTask.h"
 #include "text/TextMarkers.h"
 #include "ui/MainControls.h"
 
@@ -36,8 +37,14 @@ bool IsCacheFile(const std::string& name) {
 }
 
 std::vector<std::string> CacheFiles(const std::string& folder) {
+  FileValue<std::vector<std::string>> names = FileSystem::ListDirectory(folder);
   std::vector<std::string> files;
-  for (std::string& name : FileSystem::ListDirectory(folder))
+  if (!names) {
+    // No cache folder just means no music player: the count shown is 0.
+    if (names.error() != ENOENT) NoteQuietFileFailure("CacheFiles", folder, names.result());
+    return files;
+  }
+  for (std::string& name : *names)
     if (IsCacheFile(name)) files.push_back(std::move(name));
   return files;
 }
@@ -96,7 +103,8 @@ void ExtractSingerPhotos(CollectContext& context) {
   const std::string cache_folder = context.app_data_dir + "/KuGou8/SingerImg";
   const std::string save_folder = main.GetText(mc::kSaveFolder, PropertyId::Content);
   if (CurrentTask::StopRequested()) return;
-  CreateFolderTree(save_folder);
+  // Without the save folder every picture goes unsaved, quietly.
+  NoteQuietFileFailure("ExtractSingerPhotos", save_folder, CreateFolderTree(save_folder));
   const std::vector<std::string> files = CacheFiles(cache_folder);
   main.SetText(mc::kPhotoStatus, PropertyId::Caption,
                "开始读取解析，检测到相关图集：" + std::to_string(files.size()) + "个");
@@ -104,8 +112,12 @@ void ExtractSingerPhotos(CollectContext& context) {
   for (size_t i = 0; i < files.size(); ++i) {
     main.SetText(mc::kPhotoStatus, PropertyId::Caption, "正在解析图集：" + std::to_string(i + 1));
     if (CurrentTask::StopRequested()) return;
-    const MappedFile file(cache_folder + "/" + files[i]);
-    const std::vector<std::string_view> pieces = SplitAtMarker(file.bytes());
+    const std::string cache_file = cache_folder + "/" + files[i];
+    const FileValue<MappedFile> file = MappedFile::Open(cache_file);
+    // An unreadable cache file yields no pictures, like an empty one.
+    if (!file) NoteQuietFileFailure("ExtractSingerPhotos", cache_file, file.result());
+    const std::vector<std::string_view> pieces =
+        SplitAtMarker(file ? file->bytes() : std::string_view());
     for (size_t m = kBigHead; m <= pieces.size(); ++m) {
       const std::string_view piece = pieces[m - 1];
       // Every piece after the first directly follows its marker in the file,
@@ -115,9 +127,10 @@ void ExtractSingerPhotos(CollectContext& context) {
       if (picture.size() < kShortestPicture) return;
       if (m < kFirstPortrait && !main.GetBool(mc::kBigHeadSwitch, PropertyId::Checked)) continue;
       if (CurrentTask::StopRequested()) return;
-      SavePicture(
-          ReplaceAll(save_folder + "/" + files[i] + "_" + std::to_string(m) + ".jpg", ".krs", ""),
-          picture);
+      const std::string target =
+          ReplaceAll(save_folder + "/" + files[i] + "_" + std::to_string(m) + ".jpg", ".krs", "");
+      // A picture that cannot be saved is passed over; the status line does not say so.
+      NoteQuietFileFailure("ExtractSingerPhotos", target, SavePicture(target, picture));
       ShowPreview(main, picture);
     }
     if (!CurrentTask::ProcessPending()) return;

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "http/Cookies.h"
-#include "http/CurlHeaderList.h"
-#include "http/CurlTransfer.h"
-#include "text/DecodeBytes.h"
 #include "http/HeaderLines.h"
-#include "http/RequestMethod.h"
 #include "http/RequestUrl.h"
+#include "http/detail/CurlHeaderList.h"
+#include "http/detail/CurlTransfer.h"
+#include "http/detail/RequestMethod.h"
+#include "text/DecodeBytes.h"
 #include "text/RegexObject.h"
 #include "text/TextMarkers.h"
 

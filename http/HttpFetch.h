@@ -26,7 +26,7 @@ struct HttpRequestOptions {
   bool normalize_header_names = true;
 };
 
-struct HttpResult {
+struct [[nodiscard]] HttpResult {
   std::string text;     // the body as text, up to its first zero byte; empty on every failure
   std::string status;   // "200 OK" and the like, or a numbered failure message
   std::string headers;  // the final response's header block, status line first

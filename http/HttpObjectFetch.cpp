@@ -8,7 +8,8 @@
 #include "http/HeaderLines.h"
 #include "http/HttpFetch.h"
 #include "http/HttpRequestObject.h"
-#include "http/RequestMethod.h"
+#include "http/detail/RequestMethod.h"
+#include "task/QuietFailure.h"
 #include "text/TextMarkers.h"
 
 namespace pixora {
@@ -50,18 +51,26 @@ NameValue SplitHeaderLine(std::string_view line) {
   return {TrimSpaces(line.substr(0, colon)), TrimSpaces(line.substr(colon + 1))};
 }
 
+// A header the object refuses (a line break in it) is left out of the
+// request, as the scripting engine leaves it out, without failing the call.
+void SetHeader(HttpRequestObject& object, std::string_view name, std::string_view value) {
+  if (!object.SetRequestHeader(name, value))
+    NoteQuietFailure("HttpObjectFetch", "a header with a line break was left out");
+}
+
 void SetHeaders(HttpRequestObject& object, std::string_view h) {
   if (h.find("\r\n") == std::string_view::npos) {
-    // A single line is set as it is, keep-alive or not.
+    // A single line is set as it is, keep-alive or not; no line, no header.
     NameValue header = SplitHeaderLine(h);
-    object.SetRequestHeader(header.name, header.value);
+    if (!header.name.empty()) SetHeader(object, header.name, header.value);
     return;
   }
   for (std::string_view line : SplitText(h, "\r\n")) {
     if (line.empty()) continue;
     NameValue header = SplitHeaderLine(line);
+    if (header.name.empty()) continue;  // not a header line
     if (header.name == "Connection" && header.value == "keep-alive") continue;
-    object.SetRequestHeader(header.name, header.value);
+    SetHeader(object, header.name, header.value);
   }
 }
 
@@ -90,8 +99,8 @@ ObjectRequestResult HttpObjectFetch(const ObjectRequestOptions& options) {
   if (!options.proxy.empty() && !options.proxy_user.empty()) {
     object->SetCredentials(options.proxy_user, options.proxy_password, options.credential_flags);
     if (options.credential_flags == 1) {
-      object->SetRequestHeader("Proxy-Authorization", "Basic " + Base64(options.proxy_user + ":" +
-                                                                        options.proxy_password));
+      SetHeader(*object, "Proxy-Authorization",
+                "Basic " + Base64(options.proxy_user + ":" + options.proxy_password));
     }
   }
   if (options.cookies) {
@@ -99,14 +108,17 @@ ObjectRequestResult HttpObjectFetch(const ObjectRequestOptions& options) {
     if (!cookies.empty() && ContainsText(cookies, "Cookie:", CaseRule::Insensitive)) {
       cookies = MultiReplace(cookies, {{"Cookie:", ""}}, {.rule = CaseRule::Insensitive});
     }
-    object->SetRequestHeader("Cookie", cookies);
+    SetHeader(*object, "Cookie", cookies);
   }
   SetHeaders(*object, h);
 
-  object->Send(options.body_bytes.empty() ? options.body_text : options.body_bytes);
-  result.body = object->ResponseBody();
-  result.headers = object->GetAllResponseHeaders();
-  result.status = object->Status();
+  // A failed exchange leaves status 0 and no body or headers: that is how
+  // callers see it.
+  if (object->Send(options.body_bytes.empty() ? options.body_text : options.body_bytes)) {
+    result.body = object->ResponseBody();
+    result.headers = object->GetAllResponseHeaders();
+    result.status = object->Status();
+  }
   result.cookies = ResponseCookies(result.headers);
   if (options.merge_cookies && options.cookies) {
     result.cookies = MergeCookies(*options.cookies, result.cookies);

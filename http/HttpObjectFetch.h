@@ -30,7 +30,7 @@ struct ObjectRequestOptions {
   bool normalize_header_names = true;
 };
 
-struct ObjectRequestResult {
+struct [[nodiscard]] ObjectRequestResult {
   std::string body;
   std::string headers;
   int status = 0;

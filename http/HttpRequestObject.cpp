@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "http/CurlHeaderList.h"
-#include "http/CurlTransfer.h"
-#include "http/RequestMethod.h"
 #include "http/RequestUrl.h"
+#include "http/detail/CurlHeaderList.h"
+#include "http/detail/CurlTransfer.h"
+#include "http/detail/RequestMethod.h"
 #include "text/TextMarkers.h"
 
 namespace pixora {

@@ -24,7 +24,7 @@ class HttpRequestObject {
   HttpRequestObject& operator=(const HttpRequestObject&) = delete;
 
   // Callers that share one object take turns through this lock.
-  std::unique_lock<std::mutex> Lock();
+  [[nodiscard]] std::unique_lock<std::mutex> Lock();
 
   // Milliseconds; 0 means no limit. Defaults: resolve 0, connect 60000, send
   // and receive 30000. Kept across requests.
@@ -40,10 +40,10 @@ class HttpRequestObject {
   void SetCredentials(std::string_view user, std::string_view password, int flags);
   // Sets (or replaces) one header. False for an empty name or a name or
   // value holding a line break.
-  bool SetRequestHeader(std::string_view name, std::string_view value);
+  [[nodiscard]] bool SetRequestHeader(std::string_view name, std::string_view value);
   // Sends the request with `body` and waits for the whole answer. False on any
   // failure; the response is then empty.
-  bool Send(std::string_view body);
+  [[nodiscard]] bool Send(std::string_view body);
 
   const std::string& ResponseBody() const;
   // The response header lines without the status line, each followed by CR LF,

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "http/CurlHandles.h"
+#include "http/detail/CurlHandles.h"
 #include "text/CodePage.h"
 
 namespace pixora {

@@ -12,7 +12,7 @@ struct RequestUrl {
   bool secure = false;
 
   // nullopt for anything but an absolute http:// or https:// address with a host.
-  static std::optional<RequestUrl> Prepare(std::string_view gbk_url);
+  [[nodiscard]] static std::optional<RequestUrl> Prepare(std::string_view gbk_url);
 };
 
 // A proxy given as host:port in the form libcurl takes (an http:// address).

@@ -51,6 +51,7 @@ class DirHandle {
   DIR* dir_;
 };
 
+// Writes every byte; false with errno set on failure.
 bool WriteAll(int fd, std::string_view bytes) {
   const char* p = bytes.data();
   size_t left = bytes.size();
@@ -64,6 +65,15 @@ bool WriteAll(int fd, std::string_view bytes) {
     left -= static_cast<size_t>(n);
   }
   return true;
+}
+
+// What the system says about a path that is not the kind asked for.
+FileResult WrongKind(const struct stat& st) {
+  return FileResult::Failure(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+}
+
+FileResult EmptyPath() {
+  return FileResult::Failure(ENOENT);
 }
 
 std::atomic<unsigned> g_temp_counter{0};
@@ -84,32 +94,44 @@ bool FileSystem::Exists(std::string_view gbk_path) {
   return !gbk_path.empty() && ::stat(NativePath(gbk_path).c_str(), &st) == 0;
 }
 
-std::optional<std::uint64_t> FileSystem::FileSize(std::string_view gbk_path) {
+FileValue<std::uint64_t> FileSystem::FileSize(std::string_view gbk_path) {
+  if (gbk_path.empty()) return EmptyPath();
   struct stat st {};
-  if (gbk_path.empty() || ::stat(NativePath(gbk_path).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-    return std::nullopt;
+  if (::stat(NativePath(gbk_path).c_str(), &st) != 0) return FileResult::FromErrno();
+  if (!S_ISREG(st.st_mode)) return WrongKind(st);
   return static_cast<std::uint64_t>(st.st_size);
 }
 
-bool FileSystem::CreateDirectory(std::string_view gbk_path) {
-  return !gbk_path.empty() && ::mkdir(NativePath(gbk_path).c_str(), 0777) == 0;
+FileResult FileSystem::CreateDirectory(std::string_view gbk_path) {
+  if (gbk_path.empty()) return EmptyPath();
+  if (::mkdir(NativePath(gbk_path).c_str(), 0777) != 0) return FileResult::FromErrno();
+  return {};
 }
 
-bool FileSystem::CreateDirectoryTree(std::string_view gbk_path) {
-  if (gbk_path.empty()) return false;
+FileResult FileSystem::CreateDirectoryTree(std::string_view gbk_path) {
+  if (gbk_path.empty()) return EmptyPath();
+  // The first real failure explains the rest: a level that cannot be made
+  // leaves every level below it missing.
+  FileResult first_failure;
+  auto create = [&first_failure](std::string_view level) {
+    const FileResult made = CreateDirectory(level);
+    if (!made && made.error() != EEXIST && first_failure) first_failure = made;
+  };
   // "/" never occurs inside a GBK two-byte character, so a byte scan is safe.
   for (size_t i = 1; i < gbk_path.size(); ++i)
-    if (gbk_path[i] == '/') CreateDirectory(gbk_path.substr(0, i));
-  CreateDirectory(gbk_path);
-  return IsDirectory(gbk_path);
+    if (gbk_path[i] == '/') create(gbk_path.substr(0, i));
+  create(gbk_path);
+  if (IsDirectory(gbk_path)) return {};
+  return first_failure ? FileResult::Failure(ENOTDIR) : first_failure;
 }
 
-std::optional<std::string> FileSystem::ReadFile(std::string_view gbk_path) {
-  if (gbk_path.empty()) return std::nullopt;
+FileValue<std::string> FileSystem::ReadFile(std::string_view gbk_path) {
+  if (gbk_path.empty()) return EmptyPath();
   FileDescriptor fd(::open(NativePath(gbk_path).c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.valid()) return std::nullopt;
+  if (!fd.valid()) return FileResult::FromErrno();
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
+  if (::fstat(fd.get(), &st) != 0) return FileResult::FromErrno();
+  if (S_ISDIR(st.st_mode)) return WrongKind(st);
   std::string out;
   if (st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
   char buffer[65536];
@@ -117,7 +139,7 @@ std::optional<std::string> FileSystem::ReadFile(std::string_view gbk_path) {
     ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return std::nullopt;
+      return FileResult::FromErrno();
     }
     if (n == 0) break;
     out.append(buffer, static_cast<size_t>(n));
@@ -125,32 +147,35 @@ std::optional<std::string> FileSystem::ReadFile(std::string_view gbk_path) {
   return out;
 }
 
-bool FileSystem::WriteFileAtomic(std::string_view gbk_path, std::string_view bytes,
-                                 WriteSync sync) {
-  if (gbk_path.empty()) return false;
+FileResult FileSystem::WriteFileAtomic(std::string_view gbk_path, std::string_view bytes,
+                                       WriteSync sync) {
+  if (gbk_path.empty()) return EmptyPath();
   const std::string target = NativePath(gbk_path);
   const std::string temp = target + ".part-" + std::to_string(::getpid()) + "-" +
                            std::to_string(g_temp_counter.fetch_add(1));
   FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-  if (!fd.valid()) return false;
-  bool ok = WriteAll(fd.get(), bytes) && (sync != WriteSync::Durable || ::fsync(fd.get()) == 0);
-  ok = fd.Close() && ok;
-  if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  return true;
+  if (!fd.valid()) return FileResult::FromErrno();
+  FileResult result;
+  if (!WriteAll(fd.get(), bytes) || (sync == WriteSync::Durable && ::fsync(fd.get()) != 0))
+    result = FileResult::FromErrno();
+  // The close may report a deferred write error of its own.
+  if (!fd.Close() && result) result = FileResult::FromErrno();
+  if (result && ::rename(temp.c_str(), target.c_str()) != 0) result = FileResult::FromErrno();
+  if (!result) ::unlink(temp.c_str());
+  return result;
 }
 
-bool FileSystem::RemoveFile(std::string_view gbk_path) {
-  return !gbk_path.empty() && ::unlink(NativePath(gbk_path).c_str()) == 0;
+FileResult FileSystem::RemoveFile(std::string_view gbk_path) {
+  if (gbk_path.empty()) return EmptyPath();
+  if (::unlink(NativePath(gbk_path).c_str()) != 0) return FileResult::FromErrno();
+  return {};
 }
 
-std::vector<std::string> FileSystem::ListDirectory(std::string_view gbk_folder) {
-  std::vector<std::string> names;
-  if (gbk_folder.empty()) return names;
+FileValue<std::vector<std::string>> FileSystem::ListDirectory(std::string_view gbk_folder) {
+  if (gbk_folder.empty()) return EmptyPath();
   DirHandle dir(::opendir(NativePath(gbk_folder).c_str()));
-  if (!dir.get()) return names;
+  if (!dir.get()) return FileResult::FromErrno();
+  std::vector<std::string> names;
   while (dirent* entry = ::readdir(dir.get())) {
     if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
     names.push_back(CodePage::Utf8ToGbk(entry->d_name));

@@ -12,13 +12,13 @@ namespace pixora {
 
 class LinuxShell final : public SystemShell {
  public:
-  bool OpenAddress(std::string_view gbk_address) override;
-  bool StartProgram(std::string_view gbk_path) override;
+  [[nodiscard]] bool OpenAddress(std::string_view gbk_address) override;
+  [[nodiscard]] bool StartProgram(std::string_view gbk_path) override;
   [[noreturn]] void EndProcess() override;
 
   // Starts `argv` (argv[0] looked up in PATH) detached from this process, its
   // standard streams on /dev/null. False when it cannot be started.
-  static bool SpawnDetached(const std::vector<std::string>& argv);
+  [[nodiscard]] static bool SpawnDetached(const std::vector<std::string>& argv);
 };
 
 }  // namespace pixora

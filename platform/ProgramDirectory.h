@@ -6,7 +6,7 @@ namespace pixora {
 
 // The folder of the running executable as a GBK path without a trailing "/";
 // empty when it cannot be determined.
-std::string ProgramDirectory();
+[[nodiscard]] std::string ProgramDirectory();
 
 // The running executable as a GBK path; empty when it cannot be determined.
 std::string ProgramPath();

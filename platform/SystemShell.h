@@ -10,10 +10,12 @@ namespace pixora {
 class SystemShell {
  public:
   virtual ~SystemShell() = default;
-  // Opens a web address in the default browser; does not wait for it.
-  virtual bool OpenAddress(std::string_view gbk_address) = 0;
-  // Starts the program at `gbk_path`; does not wait for it.
-  virtual bool StartProgram(std::string_view gbk_path) = 0;
+  // Opens a web address in the default browser; does not wait for it. False
+  // when the browser could not be started.
+  [[nodiscard]] virtual bool OpenAddress(std::string_view gbk_address) = 0;
+  // Starts the program at `gbk_path`; does not wait for it. False when it
+  // could not be started.
+  [[nodiscard]] virtual bool StartProgram(std::string_view gbk_path) = 0;
   // Ends the process at once with exit code 0; every thread stops where it
   // stands. A test double returns, so callers return right after it.
   virtual void EndProcess() = 0;

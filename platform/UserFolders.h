@@ -29,9 +29,10 @@ class UserFolders {
   // user-dirs.dirs as xdg-user-dir reads it, else the environment variable,
   // else ~/Documents and ~/Desktop; application data is $XDG_CONFIG_HOME, else
   // ~/.config.
-  static std::string Path(UserFolder folder, const XdgEnvironment& env,
-                          FolderCheck check = FolderCheck::MustExist);
-  static std::string Path(UserFolder folder, FolderCheck check = FolderCheck::MustExist) {
+  [[nodiscard]] static std::string Path(UserFolder folder, const XdgEnvironment& env,
+                                        FolderCheck check = FolderCheck::MustExist);
+  [[nodiscard]] static std::string Path(UserFolder folder,
+                                        FolderCheck check = FolderCheck::MustExist) {
     return Path(folder, XdgEnvironment::FromProcess(), check);
   }
 };

@@ -45,7 +45,7 @@ bool ControlStateStore::DirectoryExists(std::string_view gbk_path) {
   return FileSystem::IsDirectory(gbk_path);
 }
 
-bool ControlStateStore::EnsureDirectory(std::string_view gbk_path) {
+FileResult ControlStateStore::EnsureDirectory(std::string_view gbk_path) {
   return FileSystem::CreateDirectoryTree(gbk_path);
 }
 
@@ -62,7 +62,8 @@ const std::string& ControlStateStore::Resolve(std::string& path) const {
     path = DefaultSettingsPath();
     // A folder that cannot be made shows up as a failed read or write later,
     // which stays silent like every settings failure.
-    if (!DirectoryExists(DataFolder())) (void)EnsureDirectory(DataFolder());
+    if (!DirectoryExists(DataFolder()))
+      NoteQuietFileFailure("ControlStateStore", DataFolder(), EnsureDirectory(DataFolder()));
   }
   return path;
 }
@@ -73,7 +74,9 @@ int ControlStateStore::SaveEditBoxState(const WindowModel& window, std::string& 
   std::vector<SettingsFile::Entry> entries;
   for (const ControlRef& box : boxes)
     entries.emplace_back(box.name, EncodeContent(window.GetText(box.name, PropertyId::Content)));
-  file.Write(KindName(ControlKind::EditBox), entries);
+  // The window closes or goes on either way; the user is not bothered.
+  NoteQuietFileFailure("ControlStateStore::SaveEditBoxState", file.path(),
+                       file.Write(KindName(ControlKind::EditBox), entries));
   return static_cast<int>(boxes.size());
 }
 
@@ -85,7 +88,8 @@ int ControlStateStore::SaveCheckBoxState(const WindowModel& window, std::string&
     const bool checked = window.GetBool(box.name, PropertyId::Checked);
     entries.emplace_back(box.name, checked ? kChecked : kUnchecked);
   }
-  file.Write(KindName(ControlKind::CheckBox), entries);
+  NoteQuietFileFailure("ControlStateStore::SaveCheckBoxState", file.path(),
+                       file.Write(KindName(ControlKind::CheckBox), entries));
   return static_cast<int>(boxes.size());
 }
 

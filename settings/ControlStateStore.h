@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/FileResult.h"
 #include "ui/WindowModel.h"
 
 namespace pixora {
@@ -19,7 +20,8 @@ class ControlStateStore {
   // Each operation first stores DefaultSettingsPath() into an empty `path`
   // (creating its data folder when missing), so the caller keeps that path
   // afterwards, and returns how many controls of its kind the window has.
-  // Failures to read or write the file are silent.
+  // Failures to read or write the file are silent to the user (and noted
+  // for developers, see task/QuietFailure.h).
   int SaveEditBoxState(const WindowModel& window, std::string& path) const;
   int SaveCheckBoxState(const WindowModel& window, std::string& path) const;
   // Controls whose stored value is empty or missing keep what they have.
@@ -29,9 +31,9 @@ class ControlStateStore {
   // program folder + "/data/setsoft.ini".
   std::string DefaultSettingsPath() const;
 
-  static bool DirectoryExists(std::string_view gbk_path);
-  // Creates every missing level of the path; true when it is a folder afterwards.
-  [[nodiscard]] static bool EnsureDirectory(std::string_view gbk_path);
+  [[nodiscard]] static bool DirectoryExists(std::string_view gbk_path);
+  // Creates every missing level of the path; success when it is a folder afterwards.
+  static FileResult EnsureDirectory(std::string_view gbk_path);
 
  private:
   std::string DataFolder() const;

@@ -1,5 +1,6 @@
 #include "settings/Endpoints.h"
 
+#include <cerrno>
 #include <utility>
 
 #include "platform/FileSystem.h"
@@ -38,8 +39,11 @@ Endpoints Endpoints::Parse(std::string_view text) {
 }
 
 Endpoints Endpoints::Load(std::string_view ini_path) {
-  auto text = FileSystem::ReadFile(ini_path);
-  return text ? Parse(*text) : Endpoints{};
+  const FileValue<std::string> text = FileSystem::ReadFile(ini_path);
+  if (text) return Parse(*text);
+  // The file is optional: only one that is there but unreadable is worth a note.
+  if (text.error() != ENOENT) NoteQuietFileFailure("Endpoints::Load", ini_path, text.result());
+  return Endpoints{};
 }
 
 }  // namespace pixora

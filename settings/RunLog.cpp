@@ -1,7 +1,6 @@
 #include "settings/RunLog.h"
 
 #include <mutex>
-#include <optional>
 #include <utility>
 
 #include "platform/FileSystem.h"
@@ -32,15 +31,19 @@ void RunLog::WriteRunLog(std::string_view message) const {
   // Read under the lock, so that the order in the file follows the time.
   const std::tm now = clock_.Now();
   const std::string path = LogPath(now);
-  const std::optional<std::string> earlier = FileSystem::ReadFile(path);
+  const FileValue<std::string> earlier = FileSystem::ReadFile(path);
   // An existing log that cannot be read is kept rather than replaced by one
   // that has lost its earlier entries.
-  if (!earlier && FileSystem::Exists(path)) return;
+  if (!earlier && FileSystem::Exists(path)) {
+    NoteQuietFileFailure("RunLog::WriteRunLog", path, earlier.result());
+    return;
+  }
   std::string text = DateTimeText(now) + "   " + std::string(message) + "\r\n";
   if (earlier) text += *earlier;
   // The new content replaces the file only once it is complete, so a crash
-  // in the middle never loses or tears earlier entries. No folder is made.
-  FileSystem::WriteFileAtomic(path, text);
+  // in the middle never loses or tears earlier entries. No folder is made:
+  // without one the entry is lost, quietly.
+  NoteQuietFileFailure("RunLog::WriteRunLog", path, FileSystem::WriteFileAtomic(path, text));
 }
 
 }  // namespace pixora

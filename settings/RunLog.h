@@ -1,7 +1,8 @@
 #pragma once
 // Daily log of start-up and update milestones: data/运行日志<date>.txt beside
 // the program, newest entry first, GBK text. Writing never fails visibly: an
-// entry that cannot be written is lost.
+// entry that cannot be written is lost (and noted for developers, see
+// task/QuietFailure.h).
 
 #include <ctime>
 #include <string>

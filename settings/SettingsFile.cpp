@@ -1,5 +1,6 @@
 #include "settings/SettingsFile.h"
 
+#include <cerrno>
 #include <optional>
 
 #include "platform/FileSystem.h"
@@ -106,13 +107,29 @@ bool IsValidName(std::string_view name) {
   return !name.empty() && !HoldsLineBreak(name) && Trim(name) == name;
 }
 
+// Lines are put together by appending to one string: GCC 12 at -O2 takes
+// chains of operator+ that start with a literal for overlapping copies
+// (a false -Wrestrict).
+std::string SectionHeader(std::string_view section) {
+  std::string header;
+  header.reserve(section.size() + 2);
+  header.append("[").append(section).append("]");
+  return header;
+}
+
+std::string KeyLine(std::string_view key, std::string_view value) {
+  std::string line;
+  line.reserve(key.size() + 1 + value.size());
+  line.append(key).append("=").append(value);
+  return line;
+}
+
 bool CanWrite(std::string_view section, std::string_view key, std::string_view value) {
   if (!IsValidName(section) || !IsValidName(key) || HoldsLineBreak(value)) return false;
   if (key.find('=') != std::string_view::npos || key.front() == '[' || key.front() == ';')
     return false;
   // The header line must give the name back, so no "]" may end it early.
-  const std::string header = "[" + std::string(section) + "]";
-  return ParseLine(header).name == section;
+  return ParseLine(SectionHeader(section)).name == section;
 }
 
 // Sets `key` in the text of a whole file: the first matching key of the
@@ -137,20 +154,21 @@ void SetKey(std::string& text, std::string_view section, std::string_view key,
     if (parsed.kind == LineKind::Key && SameText(parsed.name, key, CaseRule::Insensitive)) {
       std::size_t end = line.end;
       if (end > line.begin && text[end - 1] == '\r') --end;
-      text.replace(line.begin, end - line.begin,
-                   std::string(parsed.name) + "=" + std::string(value));
+      // Built before the replacement: the name points into `text`.
+      const std::string replacement = KeyLine(parsed.name, value);
+      text.replace(line.begin, end - line.begin, replacement);
       return;
     }
     if (in_first_section && parsed.kind != LineKind::Blank) insert_at = line.next;
   }
 
-  std::string entry = std::string(key) + "=" + std::string(value) + std::string(line_break);
-  if (!insert_at) {
-    entry = "[" + std::string(section) + "]" + std::string(line_break) + entry;
-    insert_at = text.size();
-  }
-  if (*insert_at == text.size() && !text.empty() && text.back() != '\n')
-    entry = std::string(line_break) + entry;
+  const bool new_section = !insert_at;
+  if (new_section) insert_at = text.size();
+  std::string entry;
+  // A last line without its line break gets one before anything follows it.
+  if (*insert_at == text.size() && !text.empty() && text.back() != '\n') entry.append(line_break);
+  if (new_section) entry.append(SectionHeader(section)).append(line_break);
+  entry.append(KeyLine(key, value)).append(line_break);
   text.insert(*insert_at, entry);
 }
 
@@ -160,8 +178,12 @@ SettingsFile::SettingsFile(std::string gbk_path) : path_(std::move(gbk_path)) {}
 
 std::string SettingsFile::Read(std::string_view section, std::string_view key,
                                std::string_view fallback) const {
-  const std::optional<std::string> text = FileSystem::ReadFile(path_);
-  if (!text) return CutToBuffer(fallback);
+  const FileValue<std::string> text = FileSystem::ReadFile(path_);
+  if (!text) {
+    // A missing file is only a first start; anything else is worth a note.
+    if (text.error() != ENOENT) NoteQuietFileFailure("SettingsFile::Read", path_, text.result());
+    return CutToBuffer(fallback);
+  }
   return ReadFromText(*text, section, key, fallback);
 }
 
@@ -180,21 +202,22 @@ std::string SettingsFile::ReadFromText(std::string_view text, std::string_view s
   return CutToBuffer(fallback);
 }
 
-bool SettingsFile::Write(std::string_view section, std::string_view key, std::string_view value) {
+FileResult SettingsFile::Write(std::string_view section, std::string_view key,
+                               std::string_view value) {
   return Write(section, {Entry(key, value)});
 }
 
-bool SettingsFile::Write(std::string_view section, const std::vector<Entry>& entries) {
-  if (entries.empty()) return true;
+FileResult SettingsFile::Write(std::string_view section, const std::vector<Entry>& entries) {
+  if (entries.empty()) return {};
   for (const Entry& entry : entries)
-    if (!CanWrite(section, entry.first, entry.second)) return false;
-  std::optional<std::string> old_text = FileSystem::ReadFile(path_);
+    if (!CanWrite(section, entry.first, entry.second)) return FileResult::Failure(EINVAL);
+  const FileValue<std::string> old_text = FileSystem::ReadFile(path_);
   // A file that exists but cannot be read is left alone rather than replaced
   // by one that has lost its other keys.
-  if (!old_text && FileSystem::Exists(path_)) return false;
+  if (!old_text && FileSystem::Exists(path_)) return old_text.result();
   std::string text = old_text.value_or(std::string());
   for (const Entry& entry : entries) SetKey(text, section, entry.first, entry.second);
-  if (old_text && text == *old_text) return true;
+  if (old_text && text == *old_text) return {};
   return FileSystem::WriteFileAtomic(path_, text);
 }
 

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/FileResult.h"
+
 namespace pixora {
 
 class SettingsFile {
@@ -26,7 +28,8 @@ class SettingsFile {
   const std::string& path() const { return path_; }
 
   // The value of `key` in `section`, or `fallback` when the file, the section
-  // or the key is missing. Surrounding blanks and one pair of matching quotes
+  // or the key is missing (or the file cannot be read, which stays quiet like
+  // the Windows reader). Surrounding blanks and one pair of matching quotes
   // are removed, as the Windows reader does.
   std::string Read(std::string_view section, std::string_view key,
                    std::string_view fallback = {}) const;
@@ -35,11 +38,12 @@ class SettingsFile {
   static std::string ReadFromText(std::string_view text, std::string_view section,
                                   std::string_view key, std::string_view fallback = {});
 
-  // Sets one key; false when nothing was written (unwritable file, or a name
-  // or value that a line of the file cannot hold).
-  bool Write(std::string_view section, std::string_view key, std::string_view value);
+  // Sets one key. A failure means nothing was written: EINVAL for a name or
+  // value that a line of the file cannot hold, else the errno of reading or
+  // replacing the file.
+  FileResult Write(std::string_view section, std::string_view key, std::string_view value);
   // Sets several keys of one section with a single replacement of the file.
-  bool Write(std::string_view section, const std::vector<Entry>& entries);
+  FileResult Write(std::string_view section, const std::vector<Entry>& entries);
 
  private:
   std::string path_;

@@ -17,12 +17,12 @@ class CodePage {
   static std::string Utf16ToGbk(std::u16string_view utf16);
 
   // Whether the bytes are well-formed UTF-8 (pure ASCII is).
-  static bool IsUtf8(std::string_view bytes);
+  [[nodiscard]] static bool IsUtf8(std::string_view bytes);
 
   // Converts between two iconv character-set names. Unknown names give nullopt;
   // unconvertible characters become the target's "?".
-  static std::optional<std::string> Convert(std::string_view bytes, const char* from,
-                                            const char* to);
+  [[nodiscard]] static std::optional<std::string> Convert(std::string_view bytes, const char* from,
+                                                          const char* to);
 };
 
 }  // namespace pixora

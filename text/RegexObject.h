@@ -26,7 +26,8 @@ class RegexObject {
   RegexObject(const RegexObject&) = delete;
   RegexObject& operator=(const RegexObject&) = delete;
 
-  bool Search(std::string_view pattern, std::string_view subject, const RegexFlags& flags = {});
+  [[nodiscard]] bool Search(std::string_view pattern, std::string_view subject,
+                            const RegexFlags& flags = {});
   std::string GetPattern() const;
   std::string ReplaceMatches(std::string_view replacement) const;
   int MatchCount() const;

@@ -170,7 +170,7 @@ TEST(KeywordCollection, SaveFolderIsReadAnewForEachWord) {
   rig.service.SetWallpaperMatches("猫", {"/p/1.jpg"});
   rig.service.SetWallpaperMatches("狗", {"/p/1.jpg"});
   const std::string other = rig.temp.path() + "/other";
-  FileSystem::CreateDirectory(other);
+  ASSERT_TRUE(FileSystem::CreateDirectory(other));
   // The user points the save folder elsewhere while the first word runs.
   rig.service.OnRequest([&](const std::string& target) {
     if (target == "/p/1.jpg") rig.SetText("编辑框_目录", other);
@@ -199,7 +199,7 @@ TEST(KeywordCollection, UncreatableSaveFolderSavesNothingAndGoesOn) {
   rig.service.SetWallpaperMatches("狗", {"/p/1.jpg"});
   // A file stands where the save folder should be.
   const std::string blocked = rig.temp.path() + "/file";
-  FileSystem::WriteFileAtomic(blocked, "x");
+  ASSERT_TRUE(FileSystem::WriteFileAtomic(blocked, "x"));
   rig.SetText("编辑框_目录", blocked);
   rig.SetText(kWords, "猫\r\n狗");
   rig.ClickAndFinish(kButton);

@@ -89,9 +89,9 @@ TEST_F(Extraction, WritesPortraitsAndTheBigHeadOnlyWhenTicked) {
   };
   for (const Case& k : cases) {
     AddCacheFile("歌手.krs", k.header + a + b + c);
-    FileSystem::WriteFileAtomic(CacheFolder() + "/notes.txt", a + b + c);
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(CacheFolder() + "/notes.txt", a + b + c));
     for (const std::string& old : CollectRig::Entries(rig.save_dir()))
-      FileSystem::RemoveFile(rig.save_dir() + "/" + old);
+      ASSERT_TRUE(FileSystem::RemoveFile(rig.save_dir() + "/" + old));
     rig.main.SetBool("选择框_下载大头像", PropertyId::Checked, k.big_head);
     rig.ClickAndFinish(kButton);
 
@@ -124,7 +124,7 @@ TEST_F(Extraction, NoCacheFolderFinishesAtOnce) {
 TEST_F(Extraction, KrsInsideTheSaveFolderPathIsDroppedToo) {
   AddCacheFile("歌手.krs", a + b + c);
   const std::string save = rig.temp.path() + "/pics.krs";
-  FileSystem::CreateDirectory(rig.temp.path() + "/pics");
+  ASSERT_TRUE(FileSystem::CreateDirectory(rig.temp.path() + "/pics"));
   rig.SetText("编辑框_目录", save);
   rig.ClickAndFinish(kButton);
   EXPECT_TRUE(FileSystem::IsDirectory(save));  // created, but the files go elsewhere

@@ -1,4 +1,4 @@
-#include "http/CurlTransfer.h"
+#include "http/detail/CurlTransfer.h"
 
 #include <gtest/gtest.h>
 

@@ -30,13 +30,6 @@ std::string Utf8(const char8_t* text) {
   return reinterpret_cast<const char*>(text);
 }
 
-// The header lines the server received, without the Host line.
-int ClosedPort() {
-  int port = 0;
-  test::ListenLoopback(&port);  // closed again at once
-  return port;
-}
-
 TEST(HttpFetchTest, DefaultRequestCarriesExactlyTheDefaultHeaders) {
   RawHttpServer server(test::AnswerAlways("200 OK", "", "hello"));
   HttpRequestOptions options;
@@ -220,7 +213,7 @@ TEST(HttpFetchTest, RedirectsFollowedUnlessForbidden) {
 
   // The caller's cookies stay the only Cookie line after a redirect.
   options.cookies = "a=1";
-  HttpFetch(options);
+  EXPECT_EQ(HttpFetch(options).status, "200 OK");
   ASSERT_EQ(server.Requests().size(), 4u);
   EXPECT_EQ(server.Requests()[3].CountHeaders("Cookie"), 1);
   EXPECT_EQ(server.Requests()[3].Header("Cookie"), "a=1");
@@ -267,7 +260,7 @@ TEST(HttpFetchTest, FailuresGiveNumberedStatusAndNoText) {
       {"not a url", "701 解析URL地址失败!"},
       {"ftp://127.0.0.1/file", "701 解析URL地址失败!"},
       {"file:///etc/passwd", "701 解析URL地址失败!"},
-      {"http://127.0.0.1:" + std::to_string(ClosedPort()) + "/", "711 发送请求失败!"},
+      {"http://127.0.0.1:" + std::to_string(test::ClosedLoopbackPort()) + "/", "711 发送请求失败!"},
   };
   for (const Case& c : cases) {
     HttpRequestOptions options;
@@ -383,9 +376,9 @@ TEST(HttpFetchTest, BasicCredentialsForServer) {
   options.url = server.Url("/auth");
   options.user_name = "user";
   options.password = "pw";
-  HttpFetch(options);
+  EXPECT_EQ(HttpFetch(options).status, "200 OK");
   options.password = "";  // only both texts together count
-  HttpFetch(options);
+  EXPECT_EQ(HttpFetch(options).status, "200 OK");
   ASSERT_EQ(server.Requests().size(), 2u);
   EXPECT_EQ(server.Requests()[0].Header("Authorization"), "Basic dXNlcjpwdw==");
   EXPECT_FALSE(server.Requests()[1].Header("Authorization"));

@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "task/CurrentTask.h"
 #include "http/HttpRequestObject.h"
+#include "task/CurrentTask.h"
 #include "tests/support/http_ForwardProxy.h"
 #include "tests/support/http_RawServer.h"
 
@@ -86,7 +87,7 @@ TEST(HttpObjectFetchTest, HeaderRules) {
     options.extra_headers = c.extra_headers;
     options.cookies = c.cookies;
     options.complete_headers = c.complete;
-    HttpObjectFetch(options);
+    EXPECT_EQ(HttpObjectFetch(options).status, 200) << c.name;
     ASSERT_EQ(server.Requests().size(), 1u) << c.name;
     std::vector<std::string> expected = c.lines;
     for (std::string& line : expected) {
@@ -159,6 +160,30 @@ TEST(HttpObjectFetchTest, StopAbortsTheCall) {
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
 }
 
+TEST(HttpObjectFetchTest, HeaderWithALineBreakIsLeftOutNotInjected) {
+  struct Case {
+    std::string name;
+    std::string extra_headers;
+    std::optional<std::string> cookies;
+    std::vector<std::string> lines;  // after Host
+  };
+  const Case cases[] = {
+      {"in a header", "X-A: 1\nX-Injected: 1", std::nullopt, {}},
+      {"in the cookies", "X-A: 1", "a=1\r\nX-Injected: 1", {"X-A: 1"}},
+  };
+  for (const Case& c : cases) {
+    RawHttpServer server(test::AnswerAlways("200 OK", "", "sent"));
+    ObjectRequestOptions options;
+    options.url = server.Url("/h");
+    options.extra_headers = c.extra_headers;
+    options.cookies = c.cookies;
+    options.complete_headers = false;
+    EXPECT_EQ(HttpObjectFetch(options).body, "sent") << c.name;
+    ASSERT_EQ(server.Requests().size(), 1u) << c.name;
+    EXPECT_EQ(LinesAfterHost(server.Requests()[0]), c.lines) << c.name;
+  }
+}
+
 TEST(HttpObjectFetchTest, RequestObjectKeepsConnectionAndCookies) {
   RawHttpServer server([](const RawRequest& request) {
     if (request.RequestLine().starts_with("POST /login")) {
@@ -189,14 +214,14 @@ TEST(HttpObjectFetchTest, RequestObjectKeepsConnectionAndCookies) {
 
   // Cookies the caller supplies join the stored ones in one Cookie line.
   options.cookies = "mine=2";
-  HttpObjectFetch(options);
+  EXPECT_EQ(HttpObjectFetch(options).body, "page");
   EXPECT_EQ(server.Requests()[2].CountHeaders("Cookie"), 1);
   EXPECT_EQ(server.Requests()[2].Header("Cookie"), "session=s1; mine=2");
 
   // A call without an object of its own shares nothing with the one above.
   options.cookies.reset();
   options.request_object = nullptr;
-  HttpObjectFetch(options);
+  EXPECT_EQ(HttpObjectFetch(options).body, "page");
   EXPECT_FALSE(server.Requests()[3].Header("Cookie"));
 }
 
@@ -236,7 +261,7 @@ TEST(HttpObjectFetchTest, ProxyCredentialsGoOnlyToTheProxy) {
   // Through a tunnel the credentials travel in the CONNECT request only.
   options.url = "https://127.0.0.1:" + std::to_string(server.Port()) + "/s";
   options.timeout_seconds = 1;
-  HttpObjectFetch(options);
+  EXPECT_EQ(HttpObjectFetch(options).status, 0) << "no TLS server behind the tunnel";
   ASSERT_EQ(proxy.Requests().size(), 2u);
   EXPECT_TRUE(proxy.Requests()[1].RequestLine().starts_with("CONNECT 127.0.0.1:"));
   EXPECT_EQ(proxy.Requests()[1].Header("Proxy-Authorization"), "Basic dXNlcjpzZWNyZXQ=");

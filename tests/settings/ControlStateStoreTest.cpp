@@ -41,6 +41,7 @@ TEST(ControlStateStore, EditBoxContentSurvivesARestart) {
       {"typed line-break marker", "x><br><y", "x><br><y", "x\r\ny"},
       {"typed quote marker", "#引号", "#引号", "\""},
       {"lone line feed still a line break", "a\nb", "a><br><b", "a\r\nb"},
+      {"lone carriage return still a line break", "a\rb", "a><br><b", "a\r\nb"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "tests/support/SocketFile.h"
 #include "tests/support/TempFolder.h"
 #include "text/CodePage.h"
 #include "text/DateTimeText.h"
@@ -88,7 +91,33 @@ TEST(RunLog, WithoutTheDataFolderTheEntryIsLost) {
   TempFolder folder;
   FixedClock clock;
   RunLog(folder.path(), clock).WriteRunLog("启动窗口创建完毕");
-  EXPECT_TRUE(FileSystem::ListDirectory(folder.path()).empty());
+  EXPECT_EQ(FileSystem::ListDirectory(folder.path()), std::vector<std::string>{});
+}
+
+TEST(RunLog, LostEntryLeavesANoteForTheDeveloper) {
+  TempFolder folder;
+  FixedClock clock;
+  // Notes show in every build with the switch on.
+  ASSERT_EQ(std::getenv("PIXORA_DEBUG_FAILURES"), nullptr);
+  ::setenv("PIXORA_DEBUG_FAILURES", "1", 1);
+  testing::internal::CaptureStderr();
+  RunLog(folder.path(), clock).WriteRunLog("启动窗口创建完毕");
+  const std::string note = testing::internal::GetCapturedStderr();
+  ::unsetenv("PIXORA_DEBUG_FAILURES");
+  EXPECT_NE(note.find("RunLog::WriteRunLog"), std::string::npos) << note;
+  EXPECT_NE(note.find("No such file or directory"), std::string::npos) << note;
+}
+
+TEST(RunLog, LogThatCannotBeReadIsKept) {
+  TempFolder folder;
+  ASSERT_TRUE(FileSystem::CreateDirectory(folder.path() + "/data"));
+  FixedClock clock;
+  const RunLog log(folder.path(), clock);
+  // A socket stands for any log that is there but cannot be read.
+  const SocketFile unreadable(log.LogPath(clock.now));
+  ASSERT_TRUE(unreadable.ok());
+  log.WriteRunLog("启动窗口线程");
+  EXPECT_TRUE(unreadable.StillThere());
 }
 
 TEST(RunLog, RunAcrossMidnightWritesTwoFiles) {

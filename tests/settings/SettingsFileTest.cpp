@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "platform/FileSystem.h"
+#include "tests/support/SocketFile.h"
 #include "tests/support/TempFolder.h"
 
 namespace pixora {
@@ -139,21 +143,47 @@ TEST(SettingsFile, RefusesWhatOneLineCannotHoldAndKeepsTheFile) {
       {"S", " a", "1"},
   };
   for (const auto& c : cases) {
-    EXPECT_FALSE(file.Write(c.section, c.key, c.value)) << c.section << "/" << c.key;
+    const FileResult written = file.Write(c.section, c.key, c.value);
+    EXPECT_FALSE(written) << c.section << "/" << c.key;
+    EXPECT_EQ(written.error(), EINVAL) << c.section << "/" << c.key;
     EXPECT_EQ(ReadText(file.path()), "[S]\r\na=1\r\n");
   }
+}
+
+TEST(SettingsFile, UnchangedValuesLeaveTheFileAlone) {
+  TempFolder folder;
+  SettingsFile file(folder.path() + "/setsoft.ini");
+  ASSERT_TRUE(file.Write("S", {{"a", "1"}, {"b", "2"}}));
+  struct stat before {};
+  ASSERT_EQ(::stat(FileSystem::NativePath(file.path()).c_str(), &before), 0);
+  EXPECT_TRUE(file.Write("S", {{"A", "1"}, {"b", "2"}}));
+  struct stat after {};
+  ASSERT_EQ(::stat(FileSystem::NativePath(file.path()).c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced by an equal one";
 }
 
 TEST(SettingsFile, WriteFailsWithoutHarmWhenTheFileCannotBeUsed) {
   TempFolder folder;
   SettingsFile in_missing_folder(folder.path() + "/data/setsoft.ini");
-  EXPECT_FALSE(in_missing_folder.Write("S", "a", "1"));
+  const FileResult missing = in_missing_folder.Write("S", "a", "1");
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(missing.error(), ENOENT);
   EXPECT_FALSE(FileSystem::Exists(folder.path() + "/data"));
 
   // A path that cannot be read is not replaced by a file lacking its content.
   SettingsFile unreadable(folder.path() + "/folder.ini");
   ASSERT_TRUE(FileSystem::CreateDirectory(unreadable.path()));
-  EXPECT_FALSE(unreadable.Write("S", "a", "1"));
+  const FileResult unread = unreadable.Write("S", "a", "1");
+  EXPECT_FALSE(unread);
+  EXPECT_EQ(unread.error(), EISDIR) << "the read's errno, not a later step's";
+
+  // Also when the file could be replaced: here a socket, which no one can read.
+  SettingsFile socket_file(folder.path() + "/socket.ini");
+  const SocketFile socket(socket_file.path());
+  ASSERT_TRUE(socket.ok());
+  const FileResult refused = socket_file.Write("S", "a", "1");
+  EXPECT_EQ(refused.error(), ENXIO);
+  EXPECT_TRUE(socket.StillThere());
   EXPECT_TRUE(FileSystem::IsDirectory(unreadable.path()));
 }
 
@@ -170,13 +200,14 @@ TEST(SettingsFile, SaveThatFailsBeforeItsRenameLeavesThePreviousFileWhole) {
     ::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{1000, 1000};
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    const bool written = file.Write("编辑框", "编辑框_搜索词", std::string(5000, 'w'));
-    ::_exit(written ? 1 : 0);
+    const FileResult written = file.Write("编辑框", "编辑框_搜索词", std::string(5000, 'w'));
+    ::_exit(written ? 1 : written.error() == EFBIG ? 0 : 2);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed save reported success";
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "the failed save reported success (1) or lost the file system's EFBIG (2)";
   EXPECT_EQ(ReadText(file.path()), before);
   EXPECT_EQ(FileSystem::ListDirectory(folder.path()), std::vector<std::string>{"setsoft.ini"});
 }

@@ -32,9 +32,9 @@ CollectRig::CollectRig()
       context{main, endpoints, dialogs, clock, temp.path() + "/program", temp.path() + "/config"},
       buttons(main, runner, globals, MakeCollectionTasks(context)) {
   buttons.Bind();
-  FileSystem::CreateDirectory(program_dir());
-  FileSystem::CreateDirectory(app_data_dir());
-  FileSystem::CreateDirectory(save_dir());
+  EXPECT_TRUE(FileSystem::CreateDirectory(program_dir()));
+  EXPECT_TRUE(FileSystem::CreateDirectory(app_data_dir()));
+  EXPECT_TRUE(FileSystem::CreateDirectory(save_dir()));
   main.SetText("编辑框_目录", PropertyId::Content, save_dir());
 }
 
@@ -63,7 +63,8 @@ void CollectRig::ClickAndFinish(const ControlName& button) {
 }
 
 std::vector<std::string> CollectRig::Entries(const std::string& folder) {
-  std::vector<std::string> names = FileSystem::ListDirectory(folder);
+  std::vector<std::string> names =
+      FileSystem::ListDirectory(folder).value_or(std::vector<std::string>());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -85,8 +86,10 @@ namespace pixora::testing {
 }
 
 ::testing::AssertionResult CollectRig::FileHolds(const std::string& file, const std::string& want) {
-  std::optional<std::string> got = FileSystem::ReadFile(file);
-  if (!got) return ::testing::AssertionFailure() << "cannot read " << file;
+  const FileValue<std::string> got = FileSystem::ReadFile(file);
+  if (!got)
+    return ::testing::AssertionFailure()
+           << "cannot read " << file << ": " << got.result().ErrorText();
   return SameBytes(*got, want);
 }
 

@@ -65,6 +65,12 @@ Fd ListenLoopback(int* port) {
   return fd;
 }
 
+int ClosedLoopbackPort() {
+  int port = 0;
+  ListenLoopback(&port);  // closed again at once
+  return port;
+}
+
 Fd ConnectLoopback(int port) {
   Fd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (!fd.valid()) return fd;

@@ -42,6 +42,8 @@ class StopSignal {
 // A socket listening on 127.0.0.1 with a port of the system's choosing.
 Fd ListenLoopback(int* port);
 Fd ConnectLoopback(int port);
+// A loopback port nobody listens on.
+int ClosedLoopbackPort();
 
 enum class WaitResult { Ready, Stopped, TimedOut };
 // Waits until `fd` is readable or `stop` is raised (timeout_ms -1: no limit).

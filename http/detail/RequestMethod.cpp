@@ -1,4 +1,4 @@
-#include "http/RequestMethod.h"
+#include "http/detail/RequestMethod.h"
 
 namespace pixora {
 

@@ -2,7 +2,7 @@
 // The process-wide libcurl share: DNS results and TLS sessions, locked for use
 // from several threads. Connections are deliberately not shared here: libcurl
 // does not support one connection cache used by concurrent threads, so each
-// thread keeps its own (see CurlTransfer).
+// thread keeps its own (see CurlTransfer). Private to http/.
 
 #include <curl/curl.h>
 

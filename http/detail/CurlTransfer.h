@@ -1,13 +1,13 @@
 #pragma once
 // Runs one configured libcurl transfer on the calling thread: collects the
 // final response's header block and body, caps the body, and gives up at once
-// when the current task is asked to stop.
+// when the current task is asked to stop. Private to http/.
 
 #include <chrono>
 #include <cstddef>
 #include <string>
 
-#include "http/CurlHandles.h"
+#include "http/detail/CurlHandles.h"
 
 namespace pixora {
 
@@ -25,7 +25,7 @@ struct TransferLimits {
   std::chrono::milliseconds idle_timeout{0};
 };
 
-struct TransferOutcome {
+struct [[nodiscard]] TransferOutcome {
   TransferEnd end = TransferEnd::Failed;
   TransferStage stage = TransferStage::NotSent;
   CURLcode code = CURLE_OK;
@@ -44,7 +44,7 @@ class CurlTransfer {
   // A new easy handle with what every request of the program shares: http and
   // https only (also for redirects), no proxy from the environment, no content
   // decoding, the path sent as written.
-  static CurlEasy NewEasy(ShareUse share = ShareUse::ProcessShare);
+  [[nodiscard]] static CurlEasy NewEasy(ShareUse share = ShareUse::ProcessShare);
   // Re-applies those settings after curl_easy_reset.
   static void ApplyBaseOptions(CURL* easy, ShareUse share);
 

@@ -1,4 +1,4 @@
-#include "http/CurlShare.h"
+#include "http/detail/CurlShare.h"
 
 namespace pixora {
 

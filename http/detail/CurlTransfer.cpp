@@ -1,11 +1,11 @@
-#include "http/CurlTransfer.h"
+#include "http/detail/CurlTransfer.h"
 
 #include <algorithm>
 #include <optional>
 #include <string_view>
 
+#include "http/detail/CurlShare.h"
 #include "task/CurrentTask.h"
-#include "http/CurlShare.h"
 
 namespace pixora {
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-// A libcurl header list (curl_slist) that frees itself.
+// A libcurl header list (curl_slist) that frees itself. Private to http/.
 
 #include <curl/curl.h>
 
@@ -18,13 +18,13 @@ class CurlHeaderList {
 
   // Adds one line exactly as libcurl takes it ("Name:" keeps libcurl from
   // sending its own Name). False when out of memory.
-  bool Append(std::string_view line);
+  [[nodiscard]] bool Append(std::string_view line);
   // Adds a "Name: value" header line to be sent as it stands; a blank value
   // goes in as "Name;", since libcurl reads "Name:" as "do not send Name".
-  bool AppendHeader(std::string_view line);
+  [[nodiscard]] bool AppendHeader(std::string_view line);
   // Keeps libcurl from adding its own Accept, Expect, Content-Type and
   // Proxy-Connection lines where no header of that name was added.
-  bool SuppressLibraryHeaders();
+  [[nodiscard]] bool SuppressLibraryHeaders();
 
   curl_slist* get() const { return list_; }
 

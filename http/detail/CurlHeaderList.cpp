@@ -1,4 +1,4 @@
-#include "http/CurlHeaderList.h"
+#include "http/detail/CurlHeaderList.h"
 
 #include <algorithm>
 

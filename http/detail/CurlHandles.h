@@ -1,5 +1,5 @@
 #pragma once
-// Owning wrappers for libcurl's C handles.
+// Owning wrappers for libcurl's C handles. Private to http/.
 
 #include <curl/curl.h>
 

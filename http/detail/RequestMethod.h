@@ -1,4 +1,5 @@
 #pragma once
+// Request verbs and how libcurl is told them. Private to http/.
 
 #include <curl/curl.h>
 
