@@ -3,8 +3,8 @@
 #include <chrono>
 #include <cstdint>
 
-#include "http/CurlHeaderList.h"
-#include "http/CurlTransfer.h"
+#include "http/detail/CurlHeaderList.h"
+#include "http/detail/CurlTransfer.h"
 #include "http/DownloadRequest.h"
 #include "http/DownloadSavePath.h"
 #include "http/HeaderLines.h"

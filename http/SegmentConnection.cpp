@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "http/CurlHeaderList.h"
-#include "http/CurlTransfer.h"
+#include "http/detail/CurlHeaderList.h"
+#include "http/detail/CurlTransfer.h"
 #include "http/DownloadRequest.h"
 #include "text/TextMarkers.h"
 
