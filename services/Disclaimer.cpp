@@ -1,5 +1,6 @@
 #include "services/Disclaimer.h"
 
+#include "platform/FileResult.h"
 #include "platform/FileSystem.h"
 #include "platform/HiddenAttribute.h"
 
@@ -29,7 +30,13 @@ void ShowDisclaimer(std::string_view documents_dir, std::string_view website, Di
     return;
   // A marker that cannot be written only means the disclaimer comes back at
   // the next start; nothing is shown.
-  if (FileSystem::WriteFileAtomic(marker, AgreementText(website))) (void)SetHiddenAttribute(marker);
+  const FileResult written = FileSystem::WriteFileAtomic(marker, AgreementText(website));
+  if (!written) {
+    NoteQuietFileFailure("ShowDisclaimer", marker, written);
+    return;
+  }
+  // Linux has no hidden attribute; the call changes nothing.
+  (void)SetHiddenAttribute(marker);
 }
 
 }  // namespace pixora

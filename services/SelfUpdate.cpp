@@ -2,14 +2,16 @@
 
 #include <sys/stat.h>
 
-#include <cmath>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "http/JsonDocumentLoad.h"
 #include "platform/FileSystem.h"
 #include "services/DesktopShortcut.h"
 #include "services/StartupControls.h"
+#include "task/QuietFailure.h"
 #include "task/Tasks.h"
 #include "text/Digest.h"
 #include "text/JsonDocument.h"
@@ -159,10 +161,18 @@ bool SelfUpdate::Finish() {
   }
   const bool usable = FileSystem::FileSize(part_path).value_or(0) >= kSmallestProgram &&
                       (expected.empty() || FileSha256(part_path) == expected);
-  if (!usable) return false;
+  if (!usable) {
+    NoteQuietFailure("SelfUpdate", "the downloaded program is too small or its digest differs");
+    return false;
+  }
   const std::string native_part = FileSystem::NativePath(part_path);
-  return ::chmod(native_part.c_str(), 0755) == 0 &&
-         std::rename(native_part.c_str(), FileSystem::NativePath(final_path).c_str()) == 0;
+  if (::chmod(native_part.c_str(), 0755) != 0 ||
+      std::rename(native_part.c_str(), FileSystem::NativePath(final_path).c_str()) != 0) {
+    NoteQuietFailure("SelfUpdate", "the downloaded program cannot take its name: " +
+                                       std::string(std::strerror(errno)));
+    return false;
+  }
+  return true;
 }
 
 void SelfUpdate::OnOpenClicked() {
