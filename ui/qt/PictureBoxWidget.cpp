@@ -3,11 +3,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QThreadPool>
+#include <QTimer>
 #include <atomic>
 #include <mutex>
 #include <optional>
-
-#include "ui/qt/PictureDecoder.h"
 
 namespace pixora {
 
@@ -61,11 +60,11 @@ class PictureBoxWidget::Decoder {
         job = std::move(*pending_);
         pending_.reset();
       }
-      QImage image = PictureDecoder::DecodeToFit(job.bytes, job.box);
+      PictureFrames frames = PictureDecoder::DecodeFramesToFit(job.bytes, job.box);
       QMetaObject::invokeMethod(
           box_,
-          [box = box_, generation = job.generation, image = std::move(image)]() mutable {
-            box->Show(generation, std::move(image));
+          [box = box_, generation = job.generation, frames = std::move(frames)]() mutable {
+            box->Show(generation, std::move(frames));
           },
           Qt::QueuedConnection);
     }
@@ -79,26 +78,66 @@ class PictureBoxWidget::Decoder {
   std::atomic<quint64> generation_{0};
 };
 
+// Steps through the frames of an animated picture on the window thread.
+class PictureBoxWidget::Animation {
+ public:
+  explicit Animation(PictureBoxWidget* box) : box_(box) {
+    timer_.setSingleShot(true);
+    QObject::connect(&timer_, &QTimer::timeout, box, [this] { Next(); });
+  }
+
+  void Play(PictureFrames frames) {
+    timer_.stop();
+    frames_ = std::move(frames);
+    current_ = 0;
+    box_->ShowFrame(frames_.frames.empty() ? QImage() : frames_.frames.front());
+    if (frames_.frames.size() > 1) timer_.start(frames_.delays_ms.front());
+  }
+  int count() const { return static_cast<int>(frames_.frames.size()); }
+
+ private:
+  void Next() {
+    current_ = (current_ + 1) % frames_.frames.size();
+    box_->ShowFrame(frames_.frames[current_]);
+    timer_.start(frames_.delays_ms[current_]);
+  }
+
+  PictureBoxWidget* box_;
+  QTimer timer_;
+  PictureFrames frames_;
+  size_t current_ = 0;
+};
+
 PictureBoxWidget::PictureBoxWidget(QWidget* parent)
-    : QWidget(parent), decoder_(std::make_unique<Decoder>(this)) {}
+    : QWidget(parent),
+      decoder_(std::make_unique<Decoder>(this)),
+      animation_(std::make_unique<Animation>(this)) {}
 
 PictureBoxWidget::~PictureBoxWidget() = default;
+
+int PictureBoxWidget::frameCount() const {
+  return animation_->count();
+}
 
 void PictureBoxWidget::SetPicture(std::string bytes) {
   const quint64 generation = decoder_->Next();
   if (bytes.empty()) {
     decoder_->Drop();
-    Show(generation, QImage());
+    Show(generation, PictureFrames());
     return;
   }
   decoder_->Decode(std::move(bytes), size(), generation);
 }
 
-void PictureBoxWidget::Show(quint64 generation, QImage image) {
+void PictureBoxWidget::Show(quint64 generation, PictureFrames frames) {
   if (!decoder_->IsNewest(generation)) return;  // a newer picture is on its way
-  image_ = std::move(image);
-  update();
+  animation_->Play(std::move(frames));
   emit pictureShown();
+}
+
+void PictureBoxWidget::ShowFrame(const QImage& frame) {
+  image_ = frame;
+  update();
 }
 
 void PictureBoxWidget::paintEvent(QPaintEvent*) {

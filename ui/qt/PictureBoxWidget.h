@@ -1,12 +1,15 @@
 #pragma once
-// A picture box: shows encoded picture bytes fitted to the box. Decoding runs
-// off the window thread, one picture at a time; when pictures arrive faster
-// than they can be decoded, only the newest is decoded and shown.
+// A picture box: shows encoded picture bytes fitted to the box, animated when
+// the picture is (GIF). Decoding runs off the window thread, one picture at a
+// time; when pictures arrive faster than they can be decoded, only the newest
+// is decoded and shown.
 
 #include <QImage>
 #include <QWidget>
 #include <memory>
 #include <string>
+
+#include "ui/qt/PictureDecoder.h"
 
 namespace pixora {
 
@@ -18,7 +21,10 @@ class PictureBoxWidget : public QWidget {
 
   // Window thread. Empty bytes, or bytes that are not a picture, show nothing.
   void SetPicture(std::string bytes);
+  // The frame on screen (the first one right after a picture arrives).
   const QImage& image() const { return image_; }
+  // How many frames the picture on screen has (0: none).
+  int frameCount() const;
 
  signals:
   // A decoded picture (or nothing) is now on screen.
@@ -31,9 +37,12 @@ class PictureBoxWidget : public QWidget {
 
  private:
   class Decoder;
-  void Show(quint64 generation, QImage image);
+  class Animation;
+  void Show(quint64 generation, PictureFrames frames);
+  void ShowFrame(const QImage& frame);
 
   std::unique_ptr<Decoder> decoder_;
+  std::unique_ptr<Animation> animation_;
   QImage image_;
 };
 

@@ -113,5 +113,44 @@ TEST(PictureBoxWidget, TheNewestPictureWinsAndNonPicturesShowNothing) {
   EXPECT_EQ(shown, (std::vector<QSize>{QSize(0, 0), QSize(50, 200)}));
 }
 
+// A 1x1 GIF that loops through a red and a blue frame, 20 ms each.
+std::string TwoFrameGif() {
+  const unsigned char bytes[] = {
+      'G',  'I',  'F',  '8',  '9', 'a',  1,    0,   1,    0,    0x80, 0,    0,  // screen, 2 colours
+      0xFF, 0,    0,    0,    0,   0xFF,                                        // red, blue
+      0x21, 0xFF, 11,   'N',  'E', 'T',  'S',  'C', 'A',  'P',  'E',  '2',  '.',  '0', 3,   1, 0,
+      0,    0,    0x21, 0xF9, 4,   0,    2,    0,   0,    0,    0x2C, 0,    0,    0,   0,   1, 0,
+      1,    0,    0,    2,    2,   0x44, 0x01, 0,   0x21, 0xF9, 4,    0,    2,    0,   0,   0, 0x2C,
+      0,    0,    0,    0,    1,   0,    1,    0,   0,    2,    2,    0x4C, 0x01, 0,   0x3B};
+  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+TEST(PictureDecoder, AnAnimationGivesEveryFrameWithItsTime) {
+  const PictureFrames gif = PictureDecoder::DecodeFramesToFit(TwoFrameGif(), QSize(10, 10));
+  ASSERT_EQ(gif.frames.size(), 2u);
+  EXPECT_EQ(gif.frames[0].pixelColor(0, 0), QColor(Qt::red));
+  EXPECT_EQ(gif.frames[1].pixelColor(0, 0), QColor(Qt::blue));
+  EXPECT_EQ(gif.delays_ms, (std::vector<int>{20, 20}));
+  const PictureFrames still =
+      PictureDecoder::DecodeFramesToFit(Encode(40, 20, "PNG"), QSize(10, 10));
+  ASSERT_EQ(still.frames.size(), 1u);
+  EXPECT_EQ(still.frames[0].size(), QSize(10, 5));
+  EXPECT_TRUE(PictureDecoder::DecodeFramesToFit("no picture", QSize(10, 10)).frames.empty());
+}
+
+TEST(PictureBoxWidget, AnAnimatedPictureKeepsMoving) {
+  PictureBoxWidget box;
+  box.resize(20, 20);
+  box.SetPicture(TwoFrameGif());
+  ASSERT_TRUE(testing_view::WaitForSignal(&box, &PictureBoxWidget::pictureShown));
+  EXPECT_EQ(box.frameCount(), 2);
+  EXPECT_EQ(box.image().pixelColor(0, 0), QColor(Qt::red));
+  ASSERT_TRUE(testing_view::WaitUntil([&] { return box.image().pixelColor(0, 0) == Qt::blue; }));
+  ASSERT_TRUE(testing_view::WaitUntil([&] { return box.image().pixelColor(0, 0) == Qt::red; }));
+  box.SetPicture(Encode(10, 10, "PNG"));
+  ASSERT_TRUE(testing_view::WaitForSignal(&box, &PictureBoxWidget::pictureShown));
+  EXPECT_EQ(box.frameCount(), 1);
+}
+
 }  // namespace
 }  // namespace pixora
