@@ -115,6 +115,32 @@ TEST(KeywordCollection, KeepsOnlyAnswersAbove10000BytesButPreviewsEveryAnswer) {
   EXPECT_NE(std::find(requests.begin(), requests.end(), "/p/404.jpg"), requests.end());
 }
 
+// Only a word with one to three matches is topped up; a word without any
+// match gets no folder and so nothing to top up.
+TEST(KeywordCollection, SecondSourceTopsUpWordsWithThreeMatchesOrFewer) {
+  struct Case {
+    int total;
+    bool topped_up;
+  } cases[] = {{0, false}, {1, true}, {3, true}, {4, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "total " << c.total);
+    CollectRig rig;
+    std::vector<std::string> matches;
+    for (int i = 1; i <= c.total; ++i) {
+      matches.push_back("/p/" + std::to_string(i) + ".jpg");
+      rig.service.AddPicture(matches.back(), CollectJpeg(20000, static_cast<unsigned char>(i)));
+    }
+    rig.service.AddPicture("/extra.jpg", CollectJpeg(15000, 0x50));
+    rig.service.SetWallpaperMatches("猫", matches);
+    rig.service.SetSecondSourceList("猫", {"/extra.jpg"});
+    rig.SetText(kWords, "猫");
+    rig.ClickAndFinish(kButton);
+
+    EXPECT_EQ(CountRequests(rig, "/intf/search"), c.topped_up ? 1 : 0);
+    EXPECT_EQ(FileSystem::Exists(rig.save_dir() + "/猫/猫_1.jpg"), c.topped_up);
+  }
+}
+
 TEST(KeywordCollection, PreviewSwitchReadAtEachPicture) {
   CollectRig rig;
   rig.service.AddPicture("/p/1.jpg", CollectJpeg(20000, 1));
