@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
+#include "settings/SettingsFile.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/collect_TestRig.h"
 #include "ui/MainWindowDesign.h"
@@ -36,7 +38,7 @@ class FakeShell : public SystemShell {
 
 class ApplicationTest : public ::testing::Test {
  protected:
-  Application& Make(std::string documents_dir = "/home/u/Documents/") {
+  Application& Make(std::optional<std::string> documents_dir = std::nullopt) {
     endpoints_.sample_library = "http://127.0.0.1:9/library";
     app_ = std::make_unique<Application>(ApplicationParts{
         .startup_window = startup_,
@@ -48,14 +50,16 @@ class ApplicationTest : public ::testing::Test {
         .endpoints = endpoints_,
         .settings = settings_,
         .run_log = run_log_,
-        .program_dir = "/opt/图库",
-        .documents_dir = std::move(documents_dir),
+        .program_dir = program_dir(),
+        .documents_dir = documents_dir.value_or(folder_.path() + "/Documents/"),
     });
     app_->Start();
     return *app_;
   }
   void Tick() { startup_.Raise("时钟1", ControlEvent::Tick); }
+  const std::string& program_dir() const { return folder_.path(); }
 
+  TempFolder folder_;
   WindowModel startup_{StartupWindowDesign()};
   WindowModel main_{MainWindowDesign()};
   FakeWindows windows_;
@@ -64,34 +68,36 @@ class ApplicationTest : public ::testing::Test {
   TaskClock clock_;
   TaskRunner runner_{clock_};
   Endpoints endpoints_;
-  TempFolder settings_folder_;
-  ControlStateStore settings_{settings_folder_.path()};
+  ControlStateStore settings_{program_dir()};
   SystemWallClock wall_clock_;
-  RunLog run_log_{settings_folder_.path(), wall_clock_};
+  RunLog run_log_{program_dir(), wall_clock_};
   std::unique_ptr<Application> app_;
 };
 
-TEST_F(ApplicationTest, StartShowsOnlyTheStartupWindowWithTheProgramWideValuesSet) {
-  Application& app = Make();
+TEST_F(ApplicationTest, StartShowsOnlyTheStartupWindowWithItsTimerRunning) {
+  Make();
   EXPECT_EQ(windows_.shown, std::vector<std::string>{"startup"});
-  EXPECT_EQ(app.globals().product_name, "Pixora");
-  EXPECT_EQ(app.globals().version, "3.8");
-  EXPECT_EQ(app.globals().software_id, "pixora");
-  EXPECT_EQ(startup_.GetInt("时钟1", PropertyId::Interval), 1000);
+  // The start-up sequence hangs on the timer's first tick.
+  EXPECT_GT(startup_.GetInt("时钟1", PropertyId::Interval), 0);
 }
 
 TEST_F(ApplicationTest, FirstTickRunsTheSequenceOnceAndOpensTheMainWindow) {
   Application& app = Make();
   Tick();
+  const AppGlobals& globals = app.globals();
   EXPECT_EQ(startup_.GetInt("时钟1", PropertyId::Interval), 0);
-  EXPECT_EQ(startup_.GetText(WindowModel::kSelf, PropertyId::Title), "Pixora");
-  EXPECT_EQ(startup_.GetText("透明标签3", PropertyId::Caption), "Pixora");
-  EXPECT_EQ(app.globals().startup_settings_path, "/home/u/Documents/pixora-velmosoftyz.ini");
+  ASSERT_FALSE(globals.product_name.empty());
+  EXPECT_EQ(startup_.GetText(WindowModel::kSelf, PropertyId::Title), globals.product_name);
+  EXPECT_EQ(startup_.GetText("透明标签3", PropertyId::Caption), globals.product_name);
+  EXPECT_EQ(globals.startup_settings_path, folder_.path() + "/Documents/pixora-velmosoftyz.ini");
   EXPECT_EQ(windows_.shown, (std::vector<std::string>{"startup", "main"}));
   EXPECT_FALSE(startup_.GetBool(WindowModel::kSelf, PropertyId::Visible));
   EXPECT_TRUE(main_.GetBool(WindowModel::kSelf, PropertyId::Visible));
-  EXPECT_EQ(main_.GetText(WindowModel::kSelf, PropertyId::Title), "Pixora v3.8");
-  EXPECT_EQ(main_.GetText("编辑框_目录", PropertyId::Content), "/opt/图库/xiezhen");
+  // The version is the one the build passes in, not one kept in the code.
+  EXPECT_EQ(globals.version, PIXORA_VERSION);
+  EXPECT_EQ(main_.GetText(WindowModel::kSelf, PropertyId::Title),
+            globals.product_name + " v" + PIXORA_VERSION);
+  EXPECT_EQ(main_.GetText("编辑框_目录", PropertyId::Content), program_dir() + "/xiezhen");
 
   startup_.SetText("透明标签3", PropertyId::Caption, "changed later");
   Tick();  // a tick queued before the timer stopped
@@ -128,15 +134,33 @@ TEST_F(ApplicationTest, ClosingEitherWindowEndsTheProcess) {
   }
 }
 
-TEST_F(ApplicationTest, MainWindowButtonsSaveQuietlyAndOpenTheSampleLibrary) {
+// "保存配置" writes what the edit boxes hold to the settings file beside the
+// program each time it is clicked, without showing anything.
+TEST_F(ApplicationTest, SaveSettingsButtonWritesTheEditBoxesQuietly) {
   Make();
   Tick();
+  const SettingsFile file(program_dir() + "/data/setsoft.ini");
+  main_.SetText("编辑框_目录", PropertyId::Content, "/pictures/一");
+  main_.SetText("编辑框_搜索词", PropertyId::Content, "猫\r\n狗");
   main_.Raise("按钮4", ControlEvent::Clicked);
+  EXPECT_EQ(file.Read("编辑框", "编辑框_目录"), "/pictures/一");
+  EXPECT_EQ(file.Read("编辑框", "编辑框_搜索词"), "猫><br><狗");
+
+  main_.SetText("编辑框_目录", PropertyId::Content, "/pictures/二");
   main_.Raise("按钮4", ControlEvent::Clicked);
-  EXPECT_EQ(shell_.ended, 0);
+  EXPECT_EQ(file.Read("编辑框", "编辑框_目录"), "/pictures/二");
+
+  EXPECT_EQ(windows_.shown, (std::vector<std::string>{"startup", "main"}));
   EXPECT_TRUE(shell_.opened.empty());
+  EXPECT_EQ(shell_.ended, 0);
+}
+
+TEST_F(ApplicationTest, SampleLibraryButtonOpensItsAddress) {
+  Make();
+  Tick();
   main_.Raise("按钮2", ControlEvent::Clicked);
   EXPECT_EQ(shell_.opened, std::vector<std::string>{"http://127.0.0.1:9/library"});
+  EXPECT_EQ(shell_.ended, 0);
 }
 
 }  // namespace

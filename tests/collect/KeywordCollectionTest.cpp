@@ -115,6 +115,53 @@ TEST(KeywordCollection, KeepsOnlyAnswersAbove10000BytesButPreviewsEveryAnswer) {
   EXPECT_NE(std::find(requests.begin(), requests.end(), "/p/404.jpg"), requests.end());
 }
 
+// Only a word with one to three matches is topped up; a word without any
+// match gets no folder and so nothing to top up.
+TEST(KeywordCollection, SecondSourceTopsUpWordsWithThreeMatchesOrFewer) {
+  struct Case {
+    int total;
+    bool topped_up;
+  } cases[] = {{0, false}, {1, true}, {3, true}, {4, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "total " << c.total);
+    CollectRig rig;
+    std::vector<std::string> matches;
+    for (int i = 1; i <= c.total; ++i) {
+      matches.push_back("/p/" + std::to_string(i) + ".jpg");
+      rig.service.AddPicture(matches.back(), CollectJpeg(20000, static_cast<unsigned char>(i)));
+    }
+    rig.service.AddPicture("/extra.jpg", CollectJpeg(15000, 0x50));
+    rig.service.SetWallpaperMatches("猫", matches);
+    rig.service.SetSecondSourceList("猫", {"/extra.jpg"});
+    rig.SetText(kWords, "猫");
+    rig.ClickAndFinish(kButton);
+
+    EXPECT_EQ(CountRequests(rig, "/intf/search"), c.topped_up ? 1 : 0);
+    EXPECT_EQ(FileSystem::Exists(rig.save_dir() + "/猫/猫_1.jpg"), c.topped_up);
+  }
+}
+
+TEST(KeywordCollection, SecondSourceCountsThroughItsListAndTakesItsAddressesAsGiven) {
+  CollectRig rig;
+  rig.service.AddPicture("/p/1.jpg", CollectJpeg(20000, 1));
+  rig.service.AddPicture("/二/甲.jpg", CollectJpeg(15000, 2));
+  rig.service.AddPicture("/p/small.jpg", CollectJpeg(3000, 3));
+  rig.service.SetWallpaperMatches("猫", {"/p/1.jpg"});
+  rig.service.SetSecondSourceList("猫", {"/二/甲.jpg", "/p/small.jpg"});
+  Names statuses;  // written by the task, read after it has been joined
+  rig.main.Subscribe([&](const ControlName& name, Property) {
+    if (name == kStatus) statuses.push_back(rig.Text(kStatus));
+  });
+  rig.SetText(kWords, "猫");
+  rig.ClickAndFinish(kButton);
+
+  EXPECT_EQ(statuses, (Names{"采集：猫1/1", "模式二采集：猫1/2", "模式二采集：猫2/2"}));
+  EXPECT_EQ(CollectRig::Entries(rig.save_dir() + "/猫"), (Names{"猫1.jpg", "猫_1.jpg"}));
+  EXPECT_TRUE(CollectRig::FileHolds(rig.save_dir() + "/猫/猫_1.jpg", CollectJpeg(15000, 2)));
+  // The last answer is previewed though it is too small to keep.
+  EXPECT_TRUE(CollectRig::SameBytes(rig.Text(kPreview, PropertyId::Picture), CollectJpeg(3000, 3)));
+}
+
 TEST(KeywordCollection, PreviewSwitchReadAtEachPicture) {
   CollectRig rig;
   rig.service.AddPicture("/p/1.jpg", CollectJpeg(20000, 1));

@@ -45,6 +45,20 @@ TEST(Folders, OneLevelOrTheWholeTree) {
   EXPECT_TRUE(CreateFolderTree(temp.path() + "/a/b/c"));  // already there
 }
 
+// A save folder of fewer than four characters can only name a root or a
+// drive: nothing is created for it, here relative to the current folder.
+TEST(Folders, VeryShortPathsAreLeftAlone) {
+  TempFolder temp{TempFolderName::Ascii};
+  const std::string before = std::filesystem::current_path().string();
+  std::filesystem::current_path(FileSystem::NativePath(temp.path()));
+  const bool created = CreateFolderTree("猫/狗");
+  const bool longer = CreateFolderTree("猫猫/狗");
+  std::filesystem::current_path(before);
+  EXPECT_FALSE(created);
+  EXPECT_TRUE(longer);
+  EXPECT_EQ(CollectRig::Entries(temp.path()), Names{"猫猫"});
+}
+
 TEST(ShowPreview, FollowsTheSwitchAtTheMomentOfTheCall) {
   WindowModel main(MainWindowDesign());
   ShowPreview(main, "first");

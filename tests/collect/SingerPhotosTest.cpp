@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <future>
+#include <memory>
 #include <mutex>
 
 #include "platform/FileSystem.h"
@@ -42,14 +45,18 @@ TEST(SplitAtMarker, CutsAtEveryMarker) {
 }
 
 // The search looks at 16 bytes at a time: markers must be found at every
-// offset, across block edges, right at the end, and among stray FF D8 pairs.
+// offset, across block edges, right at the end, and among stray FF D8 pairs,
+// without reading a byte past the data (a mapped file may end at a page).
 TEST(SplitAtMarker, FindsMarkersAtEveryOffset) {
   for (size_t offset = 0; offset < 40; ++offset) {
     for (size_t tail = 0; tail < 20; ++tail) {
-      std::string data =
+      std::string text =
           std::string(offset, '\xFF') + "\xFF\xD8" + kMarker + std::string(tail, 'x');
-      data[offset / 2] = '\xD8';
-      auto pieces = SplitAtMarker(data);
+      text[offset / 2] = '\xD8';
+      // Exactly as long as the data, with no terminating NUL behind it.
+      const auto buffer = std::make_unique<char[]>(text.size());
+      std::copy(text.begin(), text.end(), buffer.get());
+      auto pieces = SplitAtMarker(std::string_view(buffer.get(), text.size()));
       ASSERT_EQ(pieces.size(), 2u) << offset << " " << tail;
       EXPECT_EQ(pieces[0].size(), offset + 2) << offset << " " << tail;
       EXPECT_EQ(pieces[1].size(), tail) << offset << " " << tail;
@@ -114,6 +121,14 @@ TEST_F(Extraction, TwoMarkersInARowEndTheRunAfterThePicturesBefore) {
   EXPECT_EQ(rig.Text(kButton), "停止提取");
 }
 
+TEST_F(Extraction, CacheFileExtensionIgnoresCase) {
+  AddCacheFile("歌手.KRS", a + b + c);
+  rig.ClickAndFinish(kButton);
+  const Names saved = CollectRig::Entries(rig.save_dir());
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_TRUE(CollectRig::FileHolds(rig.save_dir() + "/" + saved[0], c));
+}
+
 TEST_F(Extraction, NoCacheFolderFinishesAtOnce) {
   rig.ClickAndFinish(kButton);
   EXPECT_EQ(statuses, (Names{"开始读取解析", "开始读取解析，检测到相关图集：0个",
@@ -132,12 +147,14 @@ TEST_F(Extraction, KrsInsideTheSaveFolderPathIsDroppedToo) {
   EXPECT_EQ(CollectRig::Entries(rig.temp.path() + "/pics"), Names{"歌手_4.jpg"});
 }
 
-TEST_F(Extraction, StopClickEndsTheRunBeforeTheNextFile) {
-  AddCacheFile("one.krs", a + b + c);
-  AddCacheFile("two.krs", a + b + c);
+TEST_F(Extraction, StopClickEndsTheRunAtOnce) {
+  const std::string d = CollectJpeg(1000, 0xD4);
+  AddCacheFile("one.krs", a + b + c + d);
+  AddCacheFile("two.krs", a + b + c + d);
   // The task waits at its first preview until the user has clicked "停止提取".
   std::promise<void> previewed;
   std::promise<void> clicked;
+  std::future<void> previewed_future = previewed.get_future();
   std::shared_future<void> clicked_future = clicked.get_future().share();
   rig.main.Subscribe(
       [&, first = std::make_shared<std::once_flag>()](const ControlName& name, Property) {
@@ -148,12 +165,17 @@ TEST_F(Extraction, StopClickEndsTheRunBeforeTheNextFile) {
         });
       });
   rig.Click(kButton);
-  previewed.get_future().wait();
+  if (previewed_future.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+    clicked.set_value();
+    rig.runner.StopAll();  // before the promises the task refers to go
+    FAIL() << "no picture was previewed";
+  }
   rig.Click(kButton);
   clicked.set_value();
   rig.runner.JoinAll();
 
-  EXPECT_EQ(CollectRig::Entries(rig.save_dir()).size(), 1u);
+  // The second portrait of the first file is not written.
+  EXPECT_EQ(CollectRig::Entries(rig.save_dir()), Names{"one_4.jpg"});
   EXPECT_EQ(rig.Text(kButton), "开始提取");
   EXPECT_EQ(rig.Text(kStatus), "正在解析图集：1");
 }

@@ -42,6 +42,7 @@ TEST(ControlStateStore, EditBoxContentSurvivesARestart) {
       {"typed quote marker", "#引号", "#引号", "\""},
       {"lone line feed still a line break", "a\nb", "a><br><b", "a\r\nb"},
       {"lone carriage return still a line break", "a\rb", "a><br><b", "a\r\nb"},
+      {"nothing after a NUL", std::string("a\0b", 3), "a", "a"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -102,6 +103,7 @@ TEST(ControlStateStore, EmptyPathTakesTheDefaultAndCreatesTheDataFolder) {
   const std::string program_dir = folder.path() + "/装/程序";  // parents missing too
   const ControlStateStore store(program_dir);
   const std::string expected = program_dir + "/data/setsoft.ini";
+  EXPECT_EQ(ControlStateStore(program_dir + "/").DefaultSettingsPath(), expected);
 
   std::string path;
   WindowModel window(SmallWindow());

@@ -41,6 +41,28 @@ TEST(Endpoints, ReadsOnlyTheEndpointsSectionIgnoringCaseAndBlanks) {
   EXPECT_EQ(e.image_search, "https://image.so.com");
 }
 
+// Every key the file may hold reaches its own address.
+TEST(Endpoints, EveryKeyOfTheFileIsRead) {
+  const std::pair<const char*, std::string Endpoints::*> keys[] = {
+      {"wallpaper", &Endpoints::wallpaper},
+      {"wallpaper2", &Endpoints::wallpaper2},
+      {"image_search", &Endpoints::image_search},
+      {"hitokoto", &Endpoints::hitokoto},
+      {"update_mirror1", &Endpoints::update_mirror1},
+      {"update_mirror2", &Endpoints::update_mirror2},
+      {"update_mirror3", &Endpoints::update_mirror3},
+      {"notify", &Endpoints::notify},
+      {"notify_target", &Endpoints::notify_target},
+      {"sample_library", &Endpoints::sample_library},
+      {"website", &Endpoints::website},
+  };
+  std::string text = "[endpoints]\r\n";
+  for (const auto& [key, field] : keys)
+    text += std::string(key) + "=http://127.0.0.1/" + key + "\r\n";
+  const Endpoints e = Endpoints::Parse(text);
+  for (const auto& [key, field] : keys) EXPECT_EQ(e.*field, std::string("http://127.0.0.1/") + key);
+}
+
 TEST(Endpoints, Utf8FilesWithOrWithoutBomComeBackAsGbk) {
   const std::string utf8 = CodePage::GbkToUtf8("[endpoints]\nsample_library=http://h/示例图库\n");
   for (const std::string& text : {utf8, "\xEF\xBB\xBF" + utf8}) {

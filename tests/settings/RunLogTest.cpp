@@ -12,6 +12,7 @@
 #include "platform/FileSystem.h"
 #include "tests/support/SocketFile.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/UnreadableFile.h"
 #include "text/CodePage.h"
 #include "text/DateTimeText.h"
 
@@ -82,6 +83,7 @@ TEST(RunLog, NewestEntryComesFirst) {
                              "12\xE6\x9C\x88"
                              "8\xE6\x97\xA5.txt";
   EXPECT_EQ(::access(native.c_str(), F_OK), 0);
+  EXPECT_EQ(RunLog(folder.path() + "/", clock).LogPath(clock.now), log.LogPath(clock.now));
   EXPECT_EQ(FileSystem::ReadFile(log.LogPath(clock.now)).value_or(""),
             "2021年12月8日10时5分7秒   启动窗口线程\r\n"
             "2021年12月8日10时5分   启动窗口创建完毕\r\n");
@@ -118,6 +120,29 @@ TEST(RunLog, LogThatCannotBeReadIsKept) {
   ASSERT_TRUE(unreadable.ok());
   log.WriteRunLog("启动窗口线程");
   EXPECT_TRUE(unreadable.StillThere());
+}
+
+// An earlier log that cannot be read keeps its entries; the new one is lost.
+TEST(RunLog, UnreadableLogIsLeftAlone) {
+  TempFolder folder{TempFolderName::Ascii};
+  ASSERT_TRUE(FileSystem::CreateDirectory(folder.path() + "/data"));
+  FixedClock clock;
+  const RunLog log(folder.path(), clock);
+  log.WriteRunLog("earlier");
+  const std::string path = log.LogPath(clock.now);
+  const std::string before = FileSystem::ReadFile(path).value_or("<missing>");
+  testing::OpenToEveryone(folder.path());
+  testing::OpenToEveryone(folder.path() + "/data");
+  testing::MakeWriteOnly(path);
+  ASSERT_EQ(testing::RunUnprivileged([&] { return FileSystem::ReadFile(path).has_value(); }),
+            testing::ChildOutcome::False);
+
+  EXPECT_EQ(testing::RunUnprivileged([&] {
+              log.WriteRunLog("later");
+              return true;
+            }),
+            testing::ChildOutcome::True);
+  EXPECT_EQ(FileSystem::ReadFile(path).value_or("<missing>"), before);
 }
 
 TEST(RunLog, RunAcrossMidnightWritesTwoFiles) {

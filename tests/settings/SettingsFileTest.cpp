@@ -12,6 +12,7 @@
 #include "platform/FileSystem.h"
 #include "tests/support/SocketFile.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/UnreadableFile.h"
 
 namespace pixora {
 namespace {
@@ -44,6 +45,8 @@ TEST(SettingsFile, WriteReplacesInPlaceAndKeepsEverythingElse) {
       {"key found in a repeated section", "[S]\r\na=1\r\n[T]\r\n[s]\r\nb=2\r\n", "S", "b", "9",
        "[S]\r\na=1\r\n[T]\r\n[s]\r\nb=9\r\n"},
       {"empty value", "[S]\r\na=1\r\n", "S", "a", "", "[S]\r\na=\r\n"},
+      {"new key goes to the first of repeated sections", "[S]\r\na=1\r\n[T]\r\n[s]\r\nb=2\r\n", "S",
+       "c", "3", "[S]\r\na=1\r\nc=3\r\n[T]\r\n[s]\r\nb=2\r\n"},
   };
   for (const WriteCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -83,7 +86,9 @@ TEST(SettingsFile, ReadFindsValuesAsTheWindowsReaderDoes) {
                                           "[选择框]\n"
                                           "key_a=真\n"
                                           "[\x81\x41]\n"
-                                          "k=trail byte A\n"));
+                                          "k=trail byte A\n"
+                                          "[\x81\x5D]\n"
+                                          "k=trail byte ]\n"));
   struct {
     std::string section, key, expected;
   } const cases[] = {
@@ -94,6 +99,7 @@ TEST(SettingsFile, ReadFindsValuesAsTheWindowsReaderDoes) {
       {"编辑框", "half", "\"open"},
       {"编辑框", "empty", ""},
       {"编辑框", "key_b", "fb"},
+      {"编辑框", ";key_b", "fb"},  // a comment is no key
       {"编辑框", "first", "fb"},
       {"选择框", "key_a", "真"},
       {"top", "first", "after a byte order mark"},
@@ -102,6 +108,8 @@ TEST(SettingsFile, ReadFindsValuesAsTheWindowsReaderDoes) {
       // A trail byte that looks like a capital letter is part of a different
       // character, not a letter to fold.
       {"\x81\x61", "k", "fb"},
+      // A trail byte "]" does not close the section name.
+      {"\x81\x5D", "k", "trail byte ]"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.section + "/" + c.key);
@@ -141,6 +149,8 @@ TEST(SettingsFile, RefusesWhatOneLineCannotHoldAndKeepsTheFile) {
       {"S", "", "1"},
       {"", "a", "1"},
       {"S", " a", "1"},
+      {"S", "[a", "1"},
+      {"S", ";a", "1"},
   };
   for (const auto& c : cases) {
     const FileResult written = file.Write(c.section, c.key, c.value);
@@ -185,6 +195,40 @@ TEST(SettingsFile, WriteFailsWithoutHarmWhenTheFileCannotBeUsed) {
   EXPECT_EQ(refused.error(), ENXIO);
   EXPECT_TRUE(socket.StillThere());
   EXPECT_TRUE(FileSystem::IsDirectory(unreadable.path()));
+}
+
+// Saving the window at every close must not touch the disk when nothing changed.
+TEST(SettingsFile, WriteThatChangesNothingLeavesTheFileAlone) {
+  TempFolder folder;
+  SettingsFile file(folder.path() + "/setsoft.ini");
+  ASSERT_TRUE(file.Write("S", {{"a", "1"}, {"b", "2"}}));
+  auto inode = [&] {
+    struct stat st {};
+    return ::stat(FileSystem::NativePath(file.path()).c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  const ino_t before = inode();
+  EXPECT_TRUE(file.Write("S", {{"b", "2"}, {"a", "1"}}));
+  EXPECT_EQ(inode(), before);
+  EXPECT_TRUE(file.Write("S", "a", "3"));
+  EXPECT_NE(inode(), before) << "a change replaces the file";
+}
+
+// A file that exists but cannot be read is not replaced by one holding only
+// the keys of this write.
+TEST(SettingsFile, UnreadableFileIsLeftAlone) {
+  TempFolder folder{TempFolderName::Ascii};
+  SettingsFile file(folder.path() + "/setsoft.ini");
+  ASSERT_TRUE(file.Write("S", {{"a", "1"}, {"b", "2"}}));
+  const std::string before = ReadText(file.path());
+  testing::OpenToEveryone(folder.path());
+  testing::MakeWriteOnly(file.path());
+  ASSERT_EQ(testing::RunUnprivileged([&] { return FileSystem::ReadFile(file.path()).has_value(); }),
+            testing::ChildOutcome::False)
+      << "the child can still read the file";
+
+  EXPECT_EQ(testing::RunUnprivileged([&] { return file.Write("S", "a", "9"); }),
+            testing::ChildOutcome::False);
+  EXPECT_EQ(ReadText(file.path()), before);
 }
 
 TEST(SettingsFile, SaveThatFailsBeforeItsRenameLeavesThePreviousFileWhole) {

@@ -68,6 +68,17 @@ std::string JsonEscapeGbk(const std::string& gbk) {
   return out;
 }
 
+// Plain UTF-8 with only quotes and backslashes escaped, as the second
+// wallpaper service writes its addresses.
+std::string JsonUtf8(const std::string& gbk) {
+  std::string out;
+  for (char c : CodePage::GbkToUtf8(gbk)) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
 // Undoes %HH escapes only; a "%" without two hex digits stays.
 std::string PercentDecode(const std::string& text) {
   std::string out;
@@ -157,7 +168,7 @@ void CollectFixtureService::State::Answer(const httplib::Request& request,
     response.set_content(ListPageAnswer(request, target), "application/json; charset=utf-8");
   } else if (request.path == "/zvj") {
     response.set_content(AlbumAnswer(target), "application/json; charset=utf-8");
-  } else if (auto it = pictures.find(request.path); it != pictures.end()) {
+  } else if (auto it = pictures.find(CodePage::Utf8ToGbk(request.path)); it != pictures.end()) {
     response.set_content(it->second, "image/jpeg");
   } else {
     response.status = 404;
@@ -191,7 +202,7 @@ std::string CollectFixtureService::State::SecondSourceAnswer(const std::string& 
     for (size_t k = 0; k < it->second.size(); ++k) {
       if (k) list += ",";
       list += R"({"id":)" + std::to_string(k + 1) + R"(,"tag":")" + CodePage::GbkToUtf8(word) +
-              R"(","url":")" + JsonEscapeGbk(base + it->second[k]) + R"("})";
+              R"(","url":")" + JsonUtf8(base + it->second[k]) + R"("})";
     }
   return R"({"code":0,"msg":"ok","data":{"total":)" +
          std::to_string(it == second_source.end() ? 0 : it->second.size()) + R"(,"list":[)" + list +

@@ -36,11 +36,13 @@ class CollectFixtureService {
   // Every service pointed at this server.
   Endpoints endpoints() const;
 
-  // Served with status 200; any other path answers 404 with an HTML page.
+  // Served with status 200 at the (GBK) path, sent percent-encoded UTF-8; any
+  // other path answers 404 with an HTML page.
   void AddPicture(const std::string& path, std::string bytes);
   // The first wallpaper service finds one match per path for `word` (GBK).
   void SetWallpaperMatches(const std::string& word, std::vector<std::string> picture_paths);
-  // The second wallpaper service lists these paths for `word` (GBK).
+  // The second wallpaper service lists these paths for `word` (GBK), its
+  // addresses written as plain UTF-8.
   void SetSecondSourceList(const std::string& word, std::vector<std::string> picture_paths);
   // The album list page of `channel` (the query, e.g. "ch=beauty&t1=599") at `sn`.
   void SetAlbumListPage(const std::string& channel, long long sn, std::vector<AlbumRecord> records);

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
+#include <utility>
 #include <vector>
 
 #include "task/CurrentTask.h"
@@ -52,6 +54,28 @@ TEST(WaitResponsive, OnTheWindowThreadWaitsThroughThePumpInEveryUnit) {
   }
 }
 
+// A stop asked for while the window thread waits (a click handled by the
+// pump) ends that pause and every later one without waiting.
+TEST(WaitResponsive, OnTheWindowThreadAStopEndsThisAndLaterPauses) {
+  auto stop = std::make_shared<StopState>();
+  class StoppingPump : public RecordingPump {
+   public:
+    explicit StoppingPump(StopState& stop) : stop_(stop) {}
+    void WaitFor(std::chrono::nanoseconds d) override {
+      RecordingPump::WaitFor(d);
+      stop_.RequestStop();
+    }
+
+   private:
+    StopState& stop_;
+  } pump(*stop);
+  PumpScope scope(&pump);
+  CurrentTask::Scope bound({.stop = stop});
+  EXPECT_FALSE(WaitResponsive(1, kSeconds));
+  EXPECT_FALSE(WaitResponsive(1, kSeconds));
+  EXPECT_EQ(pump.waits.size(), 1u);
+}
+
 TEST(WaitResponsive, NothingToWaitForOnlyHandlesPendingEvents) {
   RecordingPump pump;
   PumpScope scope(&pump);
@@ -61,50 +85,69 @@ TEST(WaitResponsive, NothingToWaitForOnlyHandlesPendingEvents) {
   EXPECT_EQ(pump.pending, 2);
 }
 
-TEST(WaitResponsive, OnAWorkerSleepsAboutTheScaledTime) {
-  TaskClock real;
-  TaskRunner runner(real);
-  Clock::duration elapsed{};
-  runner.StartTask([&] {
-    auto start = Clock::now();
-    WaitResponsive(200, kMilliseconds);
-    elapsed = Clock::now() - start;
-  });
-  runner.JoinAll();
-  EXPECT_GE(elapsed, 200ms);
-  EXPECT_LT(elapsed, 2s);  // generous: a loaded machine may oversleep
+// A long pause that only a stop or the task clock can end before the test's
+// deadline: 1 hour at this speed-up lasts 60 s.
+constexpr double kSlowedHour = 60;
+// Far more than any wake-up needs, far less than kSlowedHour's pause.
+constexpr auto kDeadline = 30s;
 
-  TaskClock fast(1000);
-  TaskRunner sped_up(fast);
-  sped_up.StartTask([&] {
-    auto start = Clock::now();
-    WaitResponsive(5, kSeconds);
-    elapsed = Clock::now() - start;
-  });
-  sped_up.JoinAll();
-  EXPECT_GE(elapsed, 5ms);
-  EXPECT_LT(elapsed, 2s);
+TEST(WaitResponsive, OnAWorkerWaitsAtLeastTheScaledTime) {
+  struct Case {
+    double speedup;
+    long long amount;
+    int unit;
+    Clock::duration at_least;
+  } cases[] = {{1, 200, kMilliseconds, 200ms}, {1000, 5, kSeconds, 5ms}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "speed-up " << c.speedup);
+    TaskClock clock(c.speedup);
+    TaskRunner runner(clock);
+    Clock::duration elapsed{};
+    runner.StartTask([&] {
+      const auto start = Clock::now();
+      EXPECT_TRUE(WaitResponsive(c.amount, c.unit));
+      elapsed = Clock::now() - start;
+    });
+    runner.JoinAll();
+    EXPECT_GE(elapsed, c.at_least);
+  }
+}
+
+TEST(WaitResponsive, TheTaskClockShortensThePause) {
+  // An hour at a speed-up of 3.6 million is a millisecond: the pause must end
+  // long before the deadline.
+  std::promise<bool> paused;
+  TaskClock fast(3'600'000);
+  TaskRunner runner(fast);  // destroyed before the promise it may still set
+  runner.StartTask([&] { paused.set_value(WaitResponsive(1, kHours)); });
+  std::future<bool> result = paused.get_future();
+  ASSERT_EQ(result.wait_for(kDeadline), std::future_status::ready);
+  EXPECT_TRUE(result.get());
+
+  // On the window thread the scaled time goes to the pump.
+  RecordingPump pump;
+  PumpScope scope(&pump);
+  CurrentTask::Scope bound({.clock = &fast});
+  EXPECT_TRUE(WaitResponsive(2, kHours));
+  EXPECT_EQ(pump.waits, std::vector<std::chrono::nanoseconds>{2ms});
 }
 
 TEST(StopTask, InterruptsALongPausePromptly) {
-  TaskClock real;
-  TaskRunner runner(real);
-  std::atomic<bool> waiting{false};
-  std::atomic<int> result{-1};
-  std::atomic<bool> stop_seen{false};
+  std::promise<void> waiting;
+  std::promise<std::pair<bool, bool>> ended;  // pause result, stop seen
+  TaskClock slowed(kSlowedHour);
+  TaskRunner runner(slowed);  // destroyed before the promises it may still set
   TaskHandle handle = runner.StartTask([&] {
-    waiting = true;
-    waiting.notify_all();
-    result = WaitResponsive(1, kHours) ? 1 : 0;
-    stop_seen = CurrentTask::StopRequested();
+    waiting.set_value();
+    const bool result = WaitResponsive(1, kHours);
+    ended.set_value({result, CurrentTask::StopRequested()});
   });
-  waiting.wait(false);
-  auto start = Clock::now();
+  waiting.get_future().wait();
   StopTask(handle);
+  std::future<std::pair<bool, bool>> outcome = ended.get_future();
+  ASSERT_EQ(outcome.wait_for(kDeadline), std::future_status::ready);
+  EXPECT_EQ(outcome.get(), std::make_pair(false, true));
   runner.JoinAll();
-  EXPECT_LT(Clock::now() - start, 5s);
-  EXPECT_EQ(result, 0);
-  EXPECT_TRUE(stop_seen);
   EXPECT_TRUE(handle.Finished());
 }
 
@@ -140,11 +183,11 @@ TEST(TaskRunner, JoinAllWaitsForTasksStartedByTasksAndBindsTheClock) {
 }
 
 TEST(TaskRunner, DestructionStopsAndJoinsRunningTasks) {
-  TaskClock real;
+  TaskClock slowed(kSlowedHour);
   std::atomic<bool> paused_result{true};
   std::atomic<bool> started{false};
   {
-    TaskRunner runner(real);
+    TaskRunner runner(slowed);
     runner.StartTask([&] {
       started = true;
       started.notify_all();

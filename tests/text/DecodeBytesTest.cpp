@@ -15,6 +15,8 @@ TEST(DecodeBytes, DecodesDeclaredCharacterSetsToGbk) {
       {"\xEF\xBB\xBF\xE7\x8C\xAB", "utf-8", "猫"},  // the byte-order mark goes
       {std::string("A\0B\0", 4), "unicode", "AB"},
       {std::string("\xFF\xFE\x2B\x73", 4), "Unicode", "猫"},
+      {"\xFE\xFF\x73\x2B", "UTF-16BE", "猫"},
+      {"\x73\x2B", "unicodeFFFE", "猫"},
       {"\xBF\xDF", "big5", "貓"},
       {"\xB1\xDA\xD6\xBD", "GB2312", "壁纸"},
       {"\x81\x40", "gb2312", "\x81\x40"},  // a GBK-only character survives
@@ -30,7 +32,8 @@ TEST(DecodeBytes, DecodesDeclaredCharacterSetsToGbk) {
 TEST(DecodeBytes, UnknownNamesLeaveTheBytesAndEmptyStaysEmpty) {
   EXPECT_EQ(DecodeBytes("plain \xB1\xDA", "no-such-set"), "plain \xB1\xDA");
   EXPECT_EQ(DecodeBytes("plain", ""), "plain");
-  EXPECT_EQ(DecodeBytes("plain", "utf-8//IGNORE"), "plain");
+  // A name with converter options is not a character set.
+  EXPECT_EQ(DecodeBytes("\xE7\x8C\xAB", "utf-8//IGNORE"), "\xE7\x8C\xAB");
   EXPECT_EQ(DecodeBytes("", "utf-8"), "");
   EXPECT_EQ(DecodeBytes("", "no-such-set"), "");
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "text/CodePage.h"
 
 namespace pixora {
 namespace {
@@ -41,6 +42,8 @@ TEST(JsonDocumentTest, TextAtPaths) {
       {"//data.list[x].url", ""},
       {"//data.list[1.url", ""},
       {"//nested[1][2]", "2"},
+      {"//nested[2][2]", ""},
+      {"//nested[3]", ""},
       {"//data.empty", "[]"},
       {"missing", ""},
       {"//data.missing.url", ""},
@@ -53,6 +56,7 @@ TEST(JsonDocumentTest, MemberCountLetsACallerVisitEveryElementFromOne) {
   document.Parse(kDocument);
   EXPECT_EQ(document.MemberCount("//data.list"), 3);
   EXPECT_EQ(document.MemberCount("//data.empty"), 0);
+  EXPECT_EQ(document.MemberCount("//data"), 2);  // an object counts its members
   EXPECT_EQ(document.MemberCount("//data.missing"), 0);
   EXPECT_EQ(document.MemberCount("count"), 0);
   std::string visited;
@@ -60,6 +64,17 @@ TEST(JsonDocumentTest, MemberCountLetsACallerVisitEveryElementFromOne) {
     visited += document.TextAt("//data.list[" + std::to_string(k) + "].url") + "|";
   }
   EXPECT_EQ(visited, "http://x/1.jpg|壁纸||");
+}
+
+// Answers arrive as UTF-8, with or without a byte-order mark, or as GBK.
+TEST(JsonDocumentTest, ParseBodyTakesUtf8OrGbk) {
+  const std::string gbk = "{\"tag\": \"壁纸\"}";
+  const std::string utf8 = CodePage::GbkToUtf8(gbk);
+  for (const std::string& body : {utf8, "\xEF\xBB\xBF" + utf8, gbk}) {
+    JsonDocument document;
+    document.ParseBody(body);
+    EXPECT_EQ(document.TextAt("tag"), "壁纸") << body.size();
+  }
 }
 
 TEST(JsonDocumentTest, BadTextEmptiesTheDocument) {

@@ -39,6 +39,15 @@ TEST(RegexObject, MalformedPatternFailsAndLeavesNothingToRead) {
   EXPECT_EQ(regex.ReplaceMatches("x"), "");
 }
 
+// A search the engine gives up on (here its backtracking limit) has no
+// trustworthy result: it fails rather than report the matches so far.
+TEST(RegexObject, SearchTheEngineGivesUpOnFails) {
+  RegexObject regex;
+  EXPECT_FALSE(regex.Search("^(a+)+$", "aa\n" + std::string(40, 'a') + "!"));
+  EXPECT_EQ(regex.MatchCount(), 0);
+  EXPECT_EQ(regex.MatchText(1), "");
+}
+
 TEST(RegexObject, FlagsFollowTheScriptingEngine) {
   struct Case {
     const char* name;
@@ -68,6 +77,7 @@ TEST(RegexObject, FlagsFollowTheScriptingEngine) {
       {"placeholder text itself", "id=#引号", "id=#引号", {}, 1, "id=#引号"},
       {"script unicode escape", "\\u732B", "a猫", {}, 1, "猫"},
       {"empty matches step one unit", "x*", "ab", {}, 3, ""},
+      {"unset back-reference matches empty", "(x)?\\1b", "ab", {}, 1, "b"},
   };
   for (const auto& c : cases) {
     RegexObject regex;

@@ -19,6 +19,8 @@ TEST(ScriptUnescape, TurnsEscapesIntoGbkCharacters) {
       {"\\x41\\x4", "Ax4"},
       {"\\q\\v\\猫", "qv猫"},
       {"\\101\\0", std::string("A\0", 2)},
+      {"\\477", "'7"},    // an octal escape from 4 to 7 takes two digits at most
+      {"\\u12", "%u12"},  // backslash-u goes the "%u" way: too few digits keep it
       {"100% %zz %u12", "100% %zz %u12"},
       {"%E5 %uD83D%uDE00", "? ?"},  // not in GBK
       {"", ""},

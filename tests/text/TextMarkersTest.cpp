@@ -177,6 +177,24 @@ TEST(TrimSpaces, TrimsAsciiAndFullWidthSpacesOnly) {
   EXPECT_EQ(TrimSpaces("\ta\t"), "\ta\t");
   // The last two bytes read A1 A1, but the first of them ends the character 啊.
   EXPECT_EQ(TrimSpaces("x\xB0\xA1\xA1"), "x\xB0\xA1\xA1");
+  EXPECT_EQ(TrimSpaces(" 猫狗\xA1\xA1"), "猫狗");  // a two-byte character ends the text whole
+}
+
+TEST(SameText, FoldsOnlyAsciiLettersWhenAsked) {
+  struct Case {
+    std::string a, b;
+    CaseRule rule;
+    bool same;
+  };
+  const std::vector<Case> cases = {
+      {"Location", "location", CaseRule::Insensitive, true},
+      {"Location", "location", CaseRule::Sensitive, false},
+      {"[编辑框]", "[编辑框]", CaseRule::Insensitive, true},
+      {kTrailUpperA, kTrailLowerA, CaseRule::Insensitive, false},
+      {"ab", "abc", CaseRule::Insensitive, false},
+      {"", "", CaseRule::Insensitive, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SameText(c.a, c.b, c.rule), c.same) << c.a << " " << c.b;
 }
 
 TEST(SplitText, KeepsEmptyPiecesButNothingAfterAFinalSeparator) {
@@ -185,6 +203,16 @@ TEST(SplitText, KeepsEmptyPiecesButNothingAfterAFinalSeparator) {
   EXPECT_EQ(SplitText("a=1; ", "; "), (Pieces{"a=1"}));
   EXPECT_EQ(SplitText("; a", "; "), (Pieces{"", "a"}));
   EXPECT_EQ(SplitText("", "; "), Pieces{});
+}
+
+// The walk over the text takes eight ASCII bytes at a time: a two-byte
+// character must be stepped over whole wherever it starts in such a block.
+TEST(FindText, NeverMatchesASecondByteWhateverTheAsciiRunBeforeIt) {
+  for (size_t run = 0; run < 24; ++run) {
+    const std::string text = std::string(run, 'x') + kTrailUpperA + "A";
+    EXPECT_EQ(FindText(text, "A"), run + 2) << run;
+    EXPECT_EQ(FindText(text, "a", 0, CaseRule::Insensitive), run + 2) << run;
+  }
 }
 
 TEST(FindText, StartsAtTheGivenCharacterAndRejectsEmptyMarkers) {

@@ -19,6 +19,7 @@ TEST(IntegerInput, TypingKeepsOnlyDigitsAndMinus) {
   EXPECT_EQ(Type(U"-4５x"), "-4");  // a full-width digit is not a digit
   EXPECT_TRUE(IntegerInput::AcceptsTypedCharacter(U'\b'));
   EXPECT_TRUE(IntegerInput::AcceptsTypedCharacter(U'\t'));
+  EXPECT_TRUE(IntegerInput::AcceptsTypedCharacter(U'\x7F'));  // delete
   EXPECT_FALSE(IntegerInput::AcceptsTypedCharacter(U' '));
   EXPECT_FALSE(IntegerInput::AcceptsTypedCharacter(U'+'));
 }

@@ -12,6 +12,7 @@ namespace {
 WindowDesign SmallWindow() {
   WindowDesign design;
   design.name = "test";
+  design.title = "标题";
   design.controls = {
       {.name = "编辑框_a", .kind = ControlKind::EditBox, .caption = "300"},
       {.name = "标签1", .kind = ControlKind::Label, .caption = "个"},
@@ -23,6 +24,7 @@ WindowDesign SmallWindow() {
 
 TEST(WindowModel, StartsFromDesignStateAndEnumeratesInUnitOrder) {
   WindowModel model(SmallWindow());
+  EXPECT_EQ(model.GetText(WindowModel::kSelf, PropertyId::Title), "标题");
   EXPECT_EQ(model.GetText("编辑框_a", PropertyId::Content), "300");
   EXPECT_EQ(model.GetText("标签1", PropertyId::Caption), "个");
   EXPECT_TRUE(model.GetBool("选择框_c", PropertyId::Checked));
@@ -31,6 +33,38 @@ TEST(WindowModel, StartsFromDesignStateAndEnumeratesInUnitOrder) {
   EXPECT_EQ(edits[0].name, "编辑框_a");
   EXPECT_EQ(edits[1].name, "编辑框_b");
   EXPECT_EQ(edits[1].window, &model);
+}
+
+// Code that reads a control the design lacks gets nothing rather than a
+// ticked box or a stale value.
+TEST(WindowModel, UnknownControlsReadAsEmpty) {
+  WindowModel model(SmallWindow());
+  EXPECT_FALSE(model.GetBool("选择框_x", PropertyId::Checked));
+  EXPECT_FALSE(model.GetBool("选择框_x", PropertyId::Visible));
+  EXPECT_EQ(model.GetText("标签_x", PropertyId::Caption), "");
+  EXPECT_EQ(model.GetInt("时钟_x", PropertyId::Interval), 0);
+}
+
+TEST(WindowModel, RaiseRunsTheBoundHandlerAndSaysWhetherOneRan) {
+  WindowModel model(SmallWindow());
+  int clicks = 0;
+  model.SetHandler("标签1", ControlEvent::Clicked, [&] { ++clicks; });
+  model.SetHandler("编辑框_a", ControlEvent::Clicked, {});
+  EXPECT_TRUE(model.Raise("标签1", ControlEvent::Clicked));
+  EXPECT_FALSE(model.Raise("标签1", ControlEvent::MousePressed));
+  EXPECT_FALSE(model.Raise("编辑框_a", ControlEvent::Clicked));  // bound to nothing
+  EXPECT_FALSE(model.Raise("编辑框_b", ControlEvent::Clicked));
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST(WindowModel, UnsubscribedListenersHearNothingMore) {
+  WindowModel model(SmallWindow());
+  int heard = 0;
+  const int id = model.Subscribe([&](const ControlName&, Property) { ++heard; });
+  model.SetText("标签1", PropertyId::Caption, "one");
+  model.Unsubscribe(id);
+  model.SetText("标签1", PropertyId::Caption, "two");
+  EXPECT_EQ(heard, 1);
 }
 
 TEST(WindowModel, WriteFromAnotherThreadIsSeenAtOnceAndNotified) {
