@@ -51,8 +51,8 @@ TEST(Folders, VeryShortPathsAreLeftAlone) {
   TempFolder temp{TempFolderName::Ascii};
   const std::string before = std::filesystem::current_path().string();
   std::filesystem::current_path(FileSystem::NativePath(temp.path()));
-  const bool created = CreateFolderTree("猫/狗");
-  const bool longer = CreateFolderTree("猫猫/狗");
+  const bool created = static_cast<bool>(CreateFolderTree("猫/狗"));
+  const bool longer = static_cast<bool>(CreateFolderTree("猫猫/狗"));
   std::filesystem::current_path(before);
   EXPECT_FALSE(created);
   EXPECT_TRUE(longer);

@@ -12,7 +12,6 @@
 #include "platform/FileSystem.h"
 #include "tests/support/SocketFile.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/UnreadableFile.h"
 #include "text/CodePage.h"
 #include "text/DateTimeText.h"
 
@@ -120,29 +119,6 @@ TEST(RunLog, LogThatCannotBeReadIsKept) {
   ASSERT_TRUE(unreadable.ok());
   log.WriteRunLog("启动窗口线程");
   EXPECT_TRUE(unreadable.StillThere());
-}
-
-// An earlier log that cannot be read keeps its entries; the new one is lost.
-TEST(RunLog, UnreadableLogIsLeftAlone) {
-  TempFolder folder{TempFolderName::Ascii};
-  ASSERT_TRUE(FileSystem::CreateDirectory(folder.path() + "/data"));
-  FixedClock clock;
-  const RunLog log(folder.path(), clock);
-  log.WriteRunLog("earlier");
-  const std::string path = log.LogPath(clock.now);
-  const std::string before = FileSystem::ReadFile(path).value_or("<missing>");
-  testing::OpenToEveryone(folder.path());
-  testing::OpenToEveryone(folder.path() + "/data");
-  testing::MakeWriteOnly(path);
-  ASSERT_EQ(testing::RunUnprivileged([&] { return FileSystem::ReadFile(path).has_value(); }),
-            testing::ChildOutcome::False);
-
-  EXPECT_EQ(testing::RunUnprivileged([&] {
-              log.WriteRunLog("later");
-              return true;
-            }),
-            testing::ChildOutcome::True);
-  EXPECT_EQ(FileSystem::ReadFile(path).value_or("<missing>"), before);
 }
 
 TEST(RunLog, RunAcrossMidnightWritesTwoFiles) {

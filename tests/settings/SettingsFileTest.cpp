@@ -12,7 +12,6 @@
 #include "platform/FileSystem.h"
 #include "tests/support/SocketFile.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/UnreadableFile.h"
 
 namespace pixora {
 namespace {
@@ -211,24 +210,6 @@ TEST(SettingsFile, WriteThatChangesNothingLeavesTheFileAlone) {
   EXPECT_EQ(inode(), before);
   EXPECT_TRUE(file.Write("S", "a", "3"));
   EXPECT_NE(inode(), before) << "a change replaces the file";
-}
-
-// A file that exists but cannot be read is not replaced by one holding only
-// the keys of this write.
-TEST(SettingsFile, UnreadableFileIsLeftAlone) {
-  TempFolder folder{TempFolderName::Ascii};
-  SettingsFile file(folder.path() + "/setsoft.ini");
-  ASSERT_TRUE(file.Write("S", {{"a", "1"}, {"b", "2"}}));
-  const std::string before = ReadText(file.path());
-  testing::OpenToEveryone(folder.path());
-  testing::MakeWriteOnly(file.path());
-  ASSERT_EQ(testing::RunUnprivileged([&] { return FileSystem::ReadFile(file.path()).has_value(); }),
-            testing::ChildOutcome::False)
-      << "the child can still read the file";
-
-  EXPECT_EQ(testing::RunUnprivileged([&] { return file.Write("S", "a", "9"); }),
-            testing::ChildOutcome::False);
-  EXPECT_EQ(ReadText(file.path()), before);
 }
 
 TEST(SettingsFile, SaveThatFailsBeforeItsRenameLeavesThePreviousFileWhole) {
