@@ -5,9 +5,11 @@
 #include <optional>
 #include <vector>
 
+#include "platform/FileSystem.h"
 #include "settings/SettingsFile.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/collect_TestRig.h"
+#include "tests/support/services_TestRig.h"
 #include "ui/MainWindowDesign.h"
 #include "ui/StartupWindowDesign.h"
 
@@ -52,6 +54,9 @@ class ApplicationTest : public ::testing::Test {
         .run_log = run_log_,
         .program_dir = program_dir(),
         .documents_dir = documents_dir.value_or(folder_.path() + "/Documents/"),
+        .desktop_dir = folder_.path() + "/",
+        .program_path = program_dir() + "/pixora",
+        .register_fatal_error_hook = [this] { ++hooks_registered_; },
     });
     app_->Start();
     return *app_;
@@ -71,6 +76,7 @@ class ApplicationTest : public ::testing::Test {
   ControlStateStore settings_{program_dir()};
   SystemWallClock wall_clock_;
   RunLog run_log_{program_dir(), wall_clock_};
+  int hooks_registered_ = 0;
   std::unique_ptr<Application> app_;
 };
 
@@ -161,6 +167,36 @@ TEST_F(ApplicationTest, SampleLibraryButtonOpensItsAddress) {
   main_.Raise("按钮2", ControlEvent::Clicked);
   EXPECT_EQ(shell_.opened, std::vector<std::string>{"http://127.0.0.1:9/library"});
   EXPECT_EQ(shell_.ended, 0);
+}
+
+TEST_F(ApplicationTest, TheSequenceAsksTheDisclaimerRegistersTheHookAndStartsTheServices) {
+  test::FileServer mirror;
+  mirror.Put("/m/pixora/index.json", "{\"版本\": \"3.8\"}");
+  mirror.Put("/m/gonggao.json", "{\"all\": \"notice\", \"ad1url\": \"http://x\"}");
+  mirror.Put("/quote", "quote");
+  endpoints_.update_mirror1 = mirror.Url("/m/");
+  endpoints_.hitokoto = mirror.Url("/quote");
+  Make();
+  EXPECT_EQ(hooks_registered_, 0);
+  Tick();
+  EXPECT_EQ(hooks_registered_, 1);
+  ASSERT_EQ(dialogs_.shown().size(), 1u);
+  EXPECT_EQ(dialogs_.shown()[0].second, "免责声明");
+  runner_.JoinAll();
+  EXPECT_EQ(std::get<std::string>(startup_.Get("状态条1", {PropertyId::PartText, 0})), "版本v3.8");
+  EXPECT_EQ(startup_.GetText("图片框_广告", PropertyId::Tag), "http://x");
+  // The quote comes last when the announcement was faster; either way one
+  // of the two fills the third part.
+  const std::string line =
+      std::get<std::string>(startup_.Get("状态条1", {PropertyId::PartText, 2}));
+  EXPECT_TRUE(line == " quote" || line == "notice") << line;
+
+  startup_.Raise("图片框_广告", ControlEvent::MousePressed);
+  EXPECT_EQ(shell_.opened, std::vector<std::string>{"http://x"});
+  ASSERT_TRUE(FileSystem::WriteFileAtomic(program_dir() + "/pixora", "program"));
+  startup_.Raise("超级按钮_创建快捷方式", ControlEvent::Clicked);
+  EXPECT_NE(FileSystem::ReadFile(folder_.path() + "/Pixora.desktop").value_or("").find("Exec="),
+            std::string::npos);
 }
 
 }  // namespace
