@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "tests/support/LocalTime.h"
 #include "tests/support/SocketFile.h"
 #include "tests/support/TempFolder.h"
 #include "text/CodePage.h"
@@ -19,14 +20,7 @@ namespace pixora {
 namespace {
 
 std::tm At(int year, int month, int day, int hour, int minute, int second) {
-  std::tm when{};
-  when.tm_year = year - 1900;
-  when.tm_mon = month - 1;
-  when.tm_mday = day;
-  when.tm_hour = hour;
-  when.tm_min = minute;
-  when.tm_sec = second;
-  return when;
+  return LocalTime(year, month, day, hour, minute, second);
 }
 
 class FixedClock final : public WallClock {

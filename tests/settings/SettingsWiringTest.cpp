@@ -7,6 +7,7 @@
 
 #include "app/Application.h"
 #include "platform/FileSystem.h"
+#include "tests/support/LocalTime.h"
 #include "tests/support/TempFolder.h"
 #include "ui/MainWindowDesign.h"
 #include "ui/StartupWindowDesign.h"
@@ -37,14 +38,7 @@ class DecliningDialogs : public Dialogs {
 
 class MorningClock final : public WallClock {
  public:
-  std::tm Now() const override {
-    std::tm when{};
-    when.tm_year = 2021 - 1900;
-    when.tm_mon = 11;
-    when.tm_mday = 8;
-    when.tm_hour = 9;
-    return when;
-  }
+  std::tm Now() const override { return LocalTime(2021, 12, 8, 9); }
 };
 
 // One run of the program: both windows, started and through its start-up sequence.

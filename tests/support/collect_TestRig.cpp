@@ -1,4 +1,5 @@
 #include "tests/support/collect_TestRig.h"
+#include "tests/support/LocalTime.h"
 
 #include <stdlib.h>
 
@@ -13,14 +14,7 @@ namespace pixora::testing {
 namespace {
 
 std::tm FixedTime() {
-  std::tm t{};
-  t.tm_year = 2021 - 1900;
-  t.tm_mon = 11;
-  t.tm_mday = 8;
-  t.tm_hour = 10;
-  t.tm_min = 5;
-  t.tm_sec = 3;
-  return t;
+  return LocalTime(2021, 12, 8, 10, 5, 3);
 }
 
 }  // namespace

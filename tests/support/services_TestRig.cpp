@@ -1,6 +1,7 @@
 #include "tests/support/services_TestRig.h"
 
 #include "platform/FileSystem.h"
+#include "tests/support/LocalTime.h"
 #include "tests/support/http_Socket.h"
 #include "text/TextMarkers.h"
 #include "ui/StartupWindowDesign.h"
@@ -9,12 +10,7 @@ namespace pixora::test {
 namespace {
 
 std::tm LogDay() {
-  std::tm t{};
-  t.tm_year = 2026 - 1900;
-  t.tm_mon = 11;
-  t.tm_mday = 12;
-  t.tm_hour = 9;
-  return t;
+  return LocalTime(2026, 12, 12, 9);
 }
 
 }  // namespace
