@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -38,6 +40,16 @@ class FakeShell : public SystemShell {
   int ended = 0;
 };
 
+// The start-up window keeps its boxes in a settings file of its own. Its
+// design has none at present, so one box of each kind is added to see them kept.
+WindowDesign StartupWithBoxes() {
+  WindowDesign design = StartupWindowDesign();
+  design.controls.push_back({.name = "编辑框_测试", .kind = ControlKind::EditBox});
+  design.controls.push_back(
+      {.name = "选择框_测试", .kind = ControlKind::CheckBox, .checked = true});
+  return design;
+}
+
 class ApplicationTest : public ::testing::Test {
  protected:
   Application& Make(std::optional<std::string> documents_dir = std::nullopt) {
@@ -53,10 +65,11 @@ class ApplicationTest : public ::testing::Test {
         .settings = settings_,
         .run_log = run_log_,
         .program_dir = program_dir(),
-        .documents_dir = documents_dir.value_or(folder_.path() + "/Documents/"),
+        .documents_dir = documents_dir.value_or(documents_dir_),
         .desktop_dir = folder_.path() + "/",
         .program_path = program_dir() + "/pixora",
         .register_fatal_error_hook = [this] { ++hooks_registered_; },
+        .collections = collections_,
     });
     app_->Start();
     return *app_;
@@ -65,7 +78,8 @@ class ApplicationTest : public ::testing::Test {
   const std::string& program_dir() const { return folder_.path(); }
 
   TempFolder folder_;
-  WindowModel startup_{StartupWindowDesign()};
+  const std::string documents_dir_ = folder_.path() + "/";
+  WindowModel startup_{StartupWithBoxes()};
   WindowModel main_{MainWindowDesign()};
   FakeWindows windows_;
   FakeShell shell_;
@@ -76,6 +90,7 @@ class ApplicationTest : public ::testing::Test {
   ControlStateStore settings_{program_dir()};
   SystemWallClock wall_clock_;
   RunLog run_log_{program_dir(), wall_clock_};
+  CollectionTasks collections_;
   int hooks_registered_ = 0;
   std::unique_ptr<Application> app_;
 };
@@ -95,7 +110,7 @@ TEST_F(ApplicationTest, FirstTickRunsTheSequenceOnceAndOpensTheMainWindow) {
   ASSERT_FALSE(globals.product_name.empty());
   EXPECT_EQ(startup_.GetText(WindowModel::kSelf, PropertyId::Title), globals.product_name);
   EXPECT_EQ(startup_.GetText("透明标签3", PropertyId::Caption), globals.product_name);
-  EXPECT_EQ(globals.startup_settings_path, folder_.path() + "/Documents/pixora-velmosoftyz.ini");
+  EXPECT_EQ(globals.startup_settings_path, documents_dir_ + "pixora-velmosoftyz.ini");
   EXPECT_EQ(windows_.shown, (std::vector<std::string>{"startup", "main"}));
   EXPECT_FALSE(startup_.GetBool(WindowModel::kSelf, PropertyId::Visible));
   EXPECT_TRUE(main_.GetBool(WindowModel::kSelf, PropertyId::Visible));
@@ -117,6 +132,47 @@ TEST_F(ApplicationTest, WithoutADocumentsFolderTheSettingsFileNameStandsAlone) {
   Tick();
   EXPECT_EQ(app.globals().startup_settings_path, "pixora-velmosoftyz.ini");
   EXPECT_EQ(windows_.shown.back(), "main");
+}
+
+// The start-up window's boxes come back from its settings file in the
+// Documents folder and go back there when it is closed either way.
+TEST_F(ApplicationTest, StartupWindowKeepsItsBoxesInItsOwnSettingsFile) {
+  const SettingsFile file(documents_dir_ + "pixora-velmosoftyz.ini");
+  const std::function<void()> closes[] = {
+      [&] { startup_.Raise("关闭软件", ControlEvent::Clicked); },
+      [&] { startup_.Raise(WindowModel::kSelf, ControlEvent::Destroying); },
+  };
+  for (const auto& close : closes) {
+    ASSERT_TRUE(SettingsFile(file).Write("编辑框", "编辑框_测试", "stored"));
+    ASSERT_TRUE(SettingsFile(file).Write("选择框", "选择框_测试", "假"));
+    Make();
+    Tick();
+    EXPECT_EQ(startup_.GetText("编辑框_测试", PropertyId::Content), "stored");
+    EXPECT_FALSE(startup_.GetBool("选择框_测试", PropertyId::Checked));
+
+    startup_.SetText("编辑框_测试", PropertyId::Content, "typed");
+    startup_.SetBool("选择框_测试", PropertyId::Checked, true);
+    close();
+    EXPECT_EQ(file.Read("编辑框", "编辑框_测试"), "typed");
+    EXPECT_EQ(file.Read("选择框", "选择框_测试"), "真");
+  }
+}
+
+TEST_F(ApplicationTest, MainWindowTaskButtonsStartTheirCollections) {
+  std::atomic<int> keyword{0}, extraction{0}, albums{0}, random_words{0};
+  collections_ = {.keyword = [&] { ++keyword; },
+                  .extraction = [&] { ++extraction; },
+                  .albums = [&] { ++albums; },
+                  .random_words = [&] { ++random_words; }};
+  Make();
+  Tick();
+  for (const char* button : {"按钮_关键词下载", "按钮_开始提取", "按钮_开始360", "按钮1"})
+    EXPECT_TRUE(main_.Raise(button, ControlEvent::Clicked)) << button;
+  runner_.JoinAll();
+  EXPECT_EQ(keyword, 1);
+  EXPECT_EQ(extraction, 1);
+  EXPECT_EQ(albums, 1);
+  EXPECT_EQ(random_words, 1);
 }
 
 TEST_F(ApplicationTest, StartupWindowButtons) {

@@ -25,7 +25,9 @@ class TaskButtonsTest : public testing::Test {
   }
 
   WindowModel window_{MainWindowDesign()};
-  TaskClock clock_;
+  // An hour's pause lasts a minute: a stop that does not arrive fails the
+  // test instead of hanging it.
+  TaskClock clock_{60};
   TaskRunner runner_{clock_};
   AppGlobals globals_;
   std::unique_ptr<TaskButtons> buttons_;
@@ -95,6 +97,32 @@ TEST_F(TaskButtonsTest, ExtractionButtonTogglesAndTheTaskRestoresItWhenDone) {
   runner_.JoinAll();
   EXPECT_EQ(Caption("按钮_开始提取"), "开始提取");
   EXPECT_EQ(runs, 2);
+}
+
+// A task that ends at once puts "开始提取" back itself; that must stay the last
+// word, so the caption changes before the task exists.
+TEST_F(TaskButtonsTest, ExtractionCaptionChangesBeforeTheTaskStarts) {
+  Bind({.extraction = [&] { window_.SetText("按钮_开始提取", PropertyId::Caption, "开始提取"); }});
+  bool started_before_caption = false;
+  window_.Subscribe([&](const ControlName& name, Property) {
+    if (name == "按钮_开始提取" && Caption("按钮_开始提取") == "停止提取")
+      started_before_caption = !globals_.photo_task.empty();
+  });
+  Click("按钮_开始提取");
+  runner_.JoinAll();
+  EXPECT_FALSE(started_before_caption);
+  EXPECT_EQ(Caption("按钮_开始提取"), "开始提取");
+}
+
+// A collection that is not wired behaves as a task that ends at once.
+TEST_F(TaskButtonsTest, UnwiredCollectionsStartNothing) {
+  Bind({});
+  for (const char* button : {"按钮_关键词下载", "按钮_开始提取", "按钮_开始360", "按钮1"})
+    Click(button);
+  runner_.JoinAll();
+  EXPECT_EQ(Caption("按钮_关键词下载"), "停止下载");
+  EXPECT_TRUE(globals_.keyword_task.empty());
+  EXPECT_TRUE(globals_.photo_task.empty());
 }
 
 TEST_F(TaskButtonsTest, TwoAlbumClicksRunSideBySide) {

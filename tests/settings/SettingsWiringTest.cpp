@@ -88,9 +88,10 @@ TEST(SettingsWiring, EditBoxesSurviveARestart) {
     EXPECT_TRUE(FileSystem::IsDirectory(program_dir + "/data")) << "created by the restore";
     EXPECT_EQ(first.main.GetText("编辑框_目录", PropertyId::Content), program_dir + "/xiezhen");
     first.main.SetText("编辑框_目录", PropertyId::Content, "/pictures/新");
-    first.main.SetText("编辑框_搜索词", PropertyId::Content, "猫\r\n\"狗\"");
     first.main.Raise("按钮4", ControlEvent::Clicked);
     EXPECT_EQ(first.shell.ended, 0);
+    // What changes after "保存配置" is kept by closing the window.
+    first.main.SetText("编辑框_搜索词", PropertyId::Content, "猫\r\n\"狗\"");
     first.main.SetText("编辑框_关键词个数", PropertyId::Content, "");
     first.main.Raise(WindowModel::kSelf, ControlEvent::Destroying);
     EXPECT_EQ(first.shell.ended, 1);
