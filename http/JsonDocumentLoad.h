@@ -7,8 +7,9 @@
 
 namespace pixora {
 
-// HTTP GET of the address, then the body is parsed (UTF-8 with or without
-// BOM, or GBK). Any failure leaves the document empty.
+// HTTP GET of the address, then the body of the answer, whatever its status,
+// is parsed (UTF-8 with or without BOM, or GBK). No answer, a body cut short or
+// a body that is not JSON leaves the document empty.
 void LoadJsonDocument(JsonDocument& document, std::string_view address);
 
 }  // namespace pixora

@@ -171,6 +171,40 @@ TEST(HttpFetchTest, LineThatIsNotAHeaderStopsTheRequest) {
   EXPECT_TRUE(server.Requests().empty());
 }
 
+// A line break inside a line would let a caller's text add header lines of its
+// own: the request is refused whole, before any connection is made.
+TEST(HttpFetchTest, LineBreakInsideAHeaderLineStopsTheRequest) {
+  struct Case {
+    std::string name;
+    std::string extra_headers;
+    std::string cookies;
+    bool normalize;
+  };
+  const Case cases[] = {
+      {"bare LF between two headers", "X-A: 1\nx-b: 2", "", true},
+      {"bare LF, names as given", "X-A: 1\nx-b: 2", "", false},
+      {"bare CR between two headers", "X-A: 1\rx-b: 2", "", true},
+      {"LF at the end of the last line", "X-A: 1\n", "", true},
+      {"LF inside a name", "X-\nA: 1", "", false},
+      {"LF among proper lines", "X-A: 1\r\nX-B: 2\nX-C: 3\r\nX-D: 4", "", true},
+      {"LF in the cookies", "", "a=1\nX-Injected: 1", true},
+      {"CR in a cookie line", "", "Cookie: a=1\rX-Injected: 1", true},
+  };
+  for (const Case& c : cases) {
+    RawHttpServer server(test::AnswerAlways("200 OK", "", "sent"));
+    HttpRequestOptions options;
+    options.url = server.Url("/h");
+    options.extra_headers = c.extra_headers;
+    options.cookies = c.cookies;
+    options.normalize_header_names = c.normalize;
+    const HttpResult result = HttpFetch(options);
+    EXPECT_EQ(result.status, "710 设置协议头失败!") << c.name;
+    EXPECT_EQ(result.text, "") << c.name;
+    EXPECT_TRUE(server.Requests().empty()) << c.name;
+    EXPECT_EQ(server.Connections(), 0) << c.name;
+  }
+}
+
 TEST(HttpFetchTest, ResponseFieldsAndCookieMerge) {
   RawHttpServer server(test::AnswerAlways("404 Not Found",
                                           "Set-Cookie: sid=abc; path=/\r\nSet-Cookie: lang=en\r\n"
@@ -225,6 +259,46 @@ TEST(HttpFetchTest, RedirectsFollowedUnlessForbidden) {
   EXPECT_EQ(stopped.text, "moved");
   EXPECT_EQ(stopped.location, "/new");
   EXPECT_EQ(server.Requests().size(), 5u);
+}
+
+// Receiving the answer is the step that follows redirects: a redirect whose
+// target never gives a final answer is "no answer", wherever it went.
+TEST(HttpFetchTest, RedirectWithoutAFinalAnswerIsNoAnswer) {
+  RawHttpServer silent([](const RawRequest&) { return RawReply{"", RawReply::Then::Stall}; });
+  const std::string closed =
+      "http://127.0.0.1:" + std::to_string(test::ClosedLoopbackPort()) + "/gone";
+  struct Case {
+    std::string name;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"to a port nobody listens on", "/to-closed"},
+      {"to a server that never answers", "/to-silent"},
+      {"to itself", "/loop"},
+      {"between two addresses", "/ping"},
+      {"to an address of another protocol", "/to-ftp"},
+  };
+  RawHttpServer server([&](const RawRequest& request) {
+    const std::string line = request.RequestLine();
+    std::string target = "/ping";
+    if (line.starts_with("GET /to-closed ")) target = closed;
+    if (line.starts_with("GET /to-silent ")) target = silent.Url("/quiet");
+    if (line.starts_with("GET /loop ")) target = "/loop";
+    if (line.starts_with("GET /to-ftp ")) target = "ftp://127.0.0.1/file";
+    if (line.starts_with("GET /ping ")) target = "/pong";
+    return RawReply{HttpAnswer("302 Found", "Location: " + target + "\r\n", "moved")};
+  });
+  for (const Case& c : cases) {
+    HttpRequestOptions options;
+    options.url = server.Url(c.path);
+    options.timeout_seconds = 1;
+    const auto start = Clock::now();
+    const HttpResult result = HttpFetch(options);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(10)) << c.name;
+    EXPECT_EQ(result.status, "712 服务器未响应!") << c.name;
+    EXPECT_EQ(result.text, "") << c.name;
+    EXPECT_EQ(result.body, "") << c.name;
+  }
 }
 
 TEST(HttpFetchTest, TextStopsAtZeroByteAndFollowsDeclaredCharset) {

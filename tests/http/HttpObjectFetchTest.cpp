@@ -168,7 +168,8 @@ TEST(HttpObjectFetchTest, HeaderWithALineBreakIsLeftOutNotInjected) {
     std::vector<std::string> lines;  // after Host
   };
   const Case cases[] = {
-      {"in a header", "X-A: 1\nX-Injected: 1", std::nullopt, {}},
+      {"LF in a header", "X-A: 1\nX-Injected: 1", std::nullopt, {}},
+      {"CR in a header", "X-B: 2\r\nX-A: 1\rX-Injected: 1", std::nullopt, {"X-B: 2"}},
       {"in the cookies", "X-A: 1", "a=1\r\nX-Injected: 1", {"X-A: 1"}},
   };
   for (const Case& c : cases) {

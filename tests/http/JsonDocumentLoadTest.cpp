@@ -14,8 +14,11 @@ std::string Utf8(const char8_t* text) {
   return reinterpret_cast<const char*>(text);
 }
 
-TEST(JsonDocumentLoadTest, TakesUtf8WithOrWithoutBomAndGbk) {
+TEST(JsonDocumentLoadTest, TakesUtf8WithOrWithoutBomAndGbkWhateverTheStatus) {
   test::HttplibServer server;
+  // One request per connection: a connection libcurl keeps open would
+  // otherwise hold the server's shutdown for its keep-alive time.
+  server.server().set_keep_alive_max_count(1);
   const std::string utf8 = Utf8(u8"{\"版本\": \"3.9\", \"all\": \"公告\"}");
   const std::string gbk = "{\"版本\": \"4.0\", \"all\": \"公告\"}";
   auto serve = [&server](const std::string& path, std::string body, int status = 200) {
@@ -28,6 +31,8 @@ TEST(JsonDocumentLoadTest, TakesUtf8WithOrWithoutBomAndGbk) {
   serve("/bom.json", "\xEF\xBB\xBF" + utf8);
   serve("/gbk.json", gbk);
   serve("/missing.json", "{\"all\": \"error page\"}", 404);
+  serve("/failed.json", "{\"all\": \"server error\"}", 500);
+  serve("/html.json", "<html>not found</html>", 404);
   serve("/broken.json", "{\"all\": ");
   ASSERT_TRUE(server.Start());
 
@@ -37,8 +42,14 @@ TEST(JsonDocumentLoadTest, TakesUtf8WithOrWithoutBomAndGbk) {
     std::string all;
   };
   const Case cases[] = {
-      {"/utf8.json", "3.9", "公告"}, {"/bom.json", "3.9", "公告"}, {"/gbk.json", "4.0", "公告"},
-      {"/missing.json", "", ""},     {"/broken.json", "", ""},
+      {"/utf8.json", "3.9", "公告"},
+      {"/bom.json", "3.9", "公告"},
+      {"/gbk.json", "4.0", "公告"},
+      // The body of any answer counts when it is JSON, whatever the status.
+      {"/missing.json", "", "error page"},
+      {"/failed.json", "", "server error"},
+      {"/html.json", "", ""},
+      {"/broken.json", "", ""},
   };
   for (const Case& c : cases) {
     JsonDocument document;
