@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "task/CurrentTask.h"
+#include "tests/support/StopAfterDeadline.h"
 #include "tests/support/http_ForwardProxy.h"
+#include "tests/support/http_RangeFileServer.h"
 #include "tests/support/http_RawServer.h"
 
 namespace pixora {
@@ -385,6 +387,66 @@ TEST(HttpFetchTest, BadServersGiveNoAnswerOrReadFailure) {
     EXPECT_EQ(result.status, c.status) << c.name;
     EXPECT_EQ(result.text, "") << c.name;
     EXPECT_EQ(result.body, c.body) << c.name;
+  }
+}
+
+// Every fault ends within the time-out with its numbered failure, and no
+// failure leaves a text that could pass for the page.
+TEST(HttpFetchTest, FaultServers) {
+  using test::RangeFault;
+  const std::string half_page = test::kFaultPage.substr(0, test::kFaultPage.size() / 2);
+  struct Case {
+    std::string name;
+    test::RangeFileOptions server;
+    int timeout_seconds;
+    std::string status;
+    std::string text;
+    std::string body;
+    std::size_t body_size;
+  };
+  const std::string no_answer = "712 服务器未响应!";
+  const std::string read_failed = "713 读取数据失败!";
+  const std::string wrong_range_body = test::RangeFileBytes(4096, 10000 - 4096);
+  const Case cases[] = {
+      {"dropped mid-body", test::PageFault(RangeFault::DropMidBody), 1, read_failed, "", half_page,
+       half_page.size()},
+      {"never answers", test::PageFault(RangeFault::Silent), 1, no_answer, "", "", 0},
+      {"a byte a second", test::PageFault(RangeFault::ByteASecond), 2, "200 OK", test::kFaultPage,
+       test::kFaultPage, test::kFaultPage.size()},
+      {"500 page", test::PageFault(RangeFault::ServerError), 1, "500 Internal Server Error",
+       test::kFaultErrorPage, test::kFaultErrorPage, test::kFaultErrorPage.size()},
+      {"404 page", test::PageFault(RangeFault::NotFound), 1, "404 Not Found", test::kFaultErrorPage,
+       test::kFaultErrorPage, test::kFaultErrorPage.size()},
+      {"redirect loop", test::PageFault(RangeFault::RedirectLoop), 1, no_answer, "", "", 0},
+      {"status line not HTTP", test::PageFault(RangeFault::NotHttp), 1, no_answer, "", "", 0},
+      // More head than libcurl reads: no answer, and no memory spent on it.
+      {"1 MiB of headers", test::PageFault(RangeFault::HugeHeaders), 1, no_answer, "", "", 0},
+      // Cut at the 256 MiB every answer is allowed.
+      {"1 GiB body", test::GiantFile(test::FileBytes::Plain), 1, read_failed, "", "",
+       std::size_t{256} << 20},
+      {"206 with a wrong Content-Range",
+       {.size = 10000, .fault = RangeFault::WrongStart},
+       1,
+       "206 Partial Content",
+       wrong_range_body,
+       wrong_range_body,
+       wrong_range_body.size()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::RangeFileServer server(c.server);
+    HttpRequestOptions options;
+    options.url = server.Url("/doc.json");
+    options.timeout_seconds = c.timeout_seconds;
+    const test::StopAfterDeadline hang_guard(std::chrono::seconds(c.timeout_seconds + 5));
+    const HttpResult result = HttpFetch(options);
+    EXPECT_FALSE(hang_guard.Fired());
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.text, c.text);
+    EXPECT_EQ(result.body.size(), c.body_size);
+    if (c.body_size < 1000000) {
+      EXPECT_EQ(result.body, c.body);
+    }
   }
 }
 

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
+#include "tests/support/StopAfterDeadline.h"
 #include "tests/support/http_HttplibServer.h"
+#include "tests/support/http_RangeFileServer.h"
 #include "tests/support/http_Socket.h"
 
 namespace pixora {
@@ -65,6 +68,40 @@ TEST(JsonDocumentLoadTest, TakesUtf8WithOrWithoutBomAndGbkWhateverTheStatus) {
   unreachable.Parse("{\"all\": \"earlier\"}");
   LoadJsonDocument(unreachable, "http://127.0.0.1:" + std::to_string(closed_port) + "/index.json");
   EXPECT_EQ(unreachable.TextAt("all"), "");
+}
+
+// Only a whole answer is parsed: a page cut in half is not taken for the
+// whole one even where its first half is JSON too.
+TEST(JsonDocumentLoadTest, FaultServers) {
+  using test::RangeFault;
+  struct Case {
+    std::string name;
+    test::RangeFileOptions server;
+    int timeout_seconds;
+    std::string all;
+  };
+  const Case cases[] = {
+      {"dropped mid-body", test::PageFault(RangeFault::DropMidBody), 1, ""},
+      {"never answers", test::PageFault(RangeFault::Silent), 1, ""},
+      {"a byte a second", test::PageFault(RangeFault::ByteASecond), 2, "served"},
+      {"500 page", test::PageFault(RangeFault::ServerError), 1, "error page"},
+      {"404 page", test::PageFault(RangeFault::NotFound), 1, "error page"},
+      {"redirect loop", test::PageFault(RangeFault::RedirectLoop), 1, ""},
+      {"status line not HTTP", test::PageFault(RangeFault::NotHttp), 1, ""},
+      {"1 MiB of headers", test::PageFault(RangeFault::HugeHeaders), 1, ""},
+      {"1 GiB body", test::GiantFile(test::FileBytes::Plain), 1, ""},
+      {"206 with a wrong Content-Range", {.size = 10000, .fault = RangeFault::WrongStart}, 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::RangeFileServer server(c.server);
+    JsonDocument document;
+    document.Parse("{\"all\": \"earlier\"}");
+    const test::StopAfterDeadline hang_guard(std::chrono::seconds(c.timeout_seconds + 5));
+    LoadJsonDocument(document, server.Url("/index.json"), {.timeout_seconds = c.timeout_seconds});
+    EXPECT_FALSE(hang_guard.Fired());
+    EXPECT_EQ(document.TextAt("all"), c.all);
+  }
 }
 
 }  // namespace
