@@ -23,7 +23,7 @@ void DownloadController::Run(const std::shared_ptr<DownloadTask>& task) {
       if (!slot) break;
       const size_t i = static_cast<size_t>(*slot);
       if (workers[i].joinable()) workers[i].join();
-      if (!connections[i]) connections[i] = std::make_unique<SegmentConnection>();
+      if (!connections[i]) connections[i] = std::make_unique<SegmentConnection>(task->time_out());
       // Started like the controller itself: a stop of the starting task reaches them.
       workers[i] =
           CurrentTask::StartThread([task, slot = *slot, connection = connections[i].get()] {

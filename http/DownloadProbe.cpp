@@ -3,12 +3,12 @@
 #include <chrono>
 #include <cstdint>
 
-#include "http/detail/CurlHeaderList.h"
-#include "http/detail/CurlTransfer.h"
 #include "http/DownloadRequest.h"
 #include "http/DownloadSavePath.h"
 #include "http/HeaderLines.h"
 #include "http/RequestUrl.h"
+#include "http/detail/CurlHeaderList.h"
+#include "http/detail/CurlTransfer.h"
 
 namespace pixora {
 namespace {
@@ -18,19 +18,19 @@ namespace {
 constexpr size_t kNameBufferBytes = 255;
 
 // A request for the answer's head only.
-CurlEasy NewHeadRequest(const RequestUrl& url) {
+CurlEasy NewHeadRequest(const RequestUrl& url, std::chrono::seconds time_out) {
   CurlEasy easy = CurlTransfer::NewEasy();
   if (!easy) return easy;
   CURL* e = easy.get();
   curl_easy_setopt(e, CURLOPT_URL, url.url.c_str());
   curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, DownloadRequest::kTimeoutSeconds);
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, static_cast<long>(time_out.count()));
   return easy;
 }
 
-TransferLimits HeadLimits() {
+TransferLimits HeadLimits(std::chrono::seconds time_out) {
   TransferLimits limits;
-  limits.idle_timeout = std::chrono::seconds(DownloadRequest::kTimeoutSeconds);
+  limits.idle_timeout = time_out;
   return limits;
 }
 
@@ -44,10 +44,10 @@ std::uint32_t TickCount() {
 
 }  // namespace
 
-std::optional<long long> DownloadProbe::Size(std::string_view url) {
+std::optional<long long> DownloadProbe::Size(std::string_view url, std::chrono::seconds time_out) {
   const std::optional<RequestUrl> prepared = RequestUrl::Prepare(url);
   if (!prepared) return std::nullopt;
-  CurlEasy easy = NewHeadRequest(*prepared);
+  CurlEasy easy = NewHeadRequest(*prepared, time_out);
   if (!easy) return std::nullopt;
   curl_easy_setopt(easy.get(), CURLOPT_FOLLOWLOCATION, 1L);
   CurlHeaderList headers;
@@ -55,7 +55,7 @@ std::optional<long long> DownloadProbe::Size(std::string_view url) {
     if (!headers.Append(line)) return std::nullopt;
   }
   curl_easy_setopt(easy.get(), CURLOPT_HTTPHEADER, headers.get());
-  const TransferOutcome outcome = CurlTransfer::RunOnThread(easy.get(), HeadLimits());
+  const TransferOutcome outcome = CurlTransfer::RunOnThread(easy.get(), HeadLimits(time_out));
   if (!outcome.Complete()) return std::nullopt;
   curl_off_t length = -1;
   if (curl_easy_getinfo(easy.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK ||
@@ -65,13 +65,13 @@ std::optional<long long> DownloadProbe::Size(std::string_view url) {
   return static_cast<long long>(length);
 }
 
-std::string DownloadProbe::FileName(std::string_view url) {
+std::string DownloadProbe::FileName(std::string_view url, std::chrono::seconds time_out) {
   std::string source(url);
   if (const std::optional<RequestUrl> prepared = RequestUrl::Prepare(url)) {
-    if (CurlEasy easy = NewHeadRequest(*prepared)) {
+    if (CurlEasy easy = NewHeadRequest(*prepared, time_out)) {
       const std::string agent = "我的下载" + std::to_string(TickCount());
       curl_easy_setopt(easy.get(), CURLOPT_USERAGENT, agent.c_str());
-      const TransferOutcome outcome = CurlTransfer::RunOnThread(easy.get(), HeadLimits());
+      const TransferOutcome outcome = CurlTransfer::RunOnThread(easy.get(), HeadLimits(time_out));
       if (outcome.stage == TransferStage::AnswerHeaders) {
         const std::optional<std::string> location =
             ResponseHeader(outcome.headers, "Content-Location");

@@ -14,7 +14,8 @@ struct DownloadRequest {
       "Accept-Encoding: gzip, deflate",
       "User-Agent: Mozilla/4.0(compatible; MSIE 6.0; Windows NT 5.0; MyIE2; .NET CLR 1.1.4322)",
   };
-  // Connecting, and any stretch in which no byte arrives, may last this long.
+  // Connecting, and any stretch in which no byte arrives, may last this long
+  // unless the downloader is given another time-out.
   static constexpr long kTimeoutSeconds = 30;
 };
 

@@ -15,13 +15,14 @@ constexpr std::chrono::milliseconds kOwnerStopCheck{50};
 }  // namespace
 
 DownloadTask::DownloadTask(std::string url, DownloadCallback callback, OffsetFile file,
-                           long long total, int threads)
+                           long long total, int threads, std::chrono::seconds time_out)
     : url_(std::move(url)),
       callback_(std::move(callback)),
       file_(std::move(file)),
       total_(total),
       pieces_(PieceCount(total)),
       threads_(std::clamp(threads, 1, std::max(pieces_, 1))),
+      time_out_(time_out),
       slot_busy_(static_cast<size_t>(threads_), false) {}
 
 int DownloadTask::PieceCount(long long total) {

@@ -6,6 +6,7 @@
 // for wakes the waiters.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -34,9 +35,9 @@ class DownloadTask {
   static constexpr long long kPieceSize = 1 << 20;
 
   // `threads` is the most workers at once, at least 1 and at most the number
-  // of pieces of `total` bytes.
+  // of pieces of `total` bytes; `time_out` limits each worker's silence.
   DownloadTask(std::string url, DownloadCallback callback, OffsetFile file, long long total,
-               int threads);
+               int threads, std::chrono::seconds time_out);
   DownloadTask(const DownloadTask&) = delete;
   DownloadTask& operator=(const DownloadTask&) = delete;
 
@@ -50,6 +51,7 @@ class DownloadTask {
   long long total() const { return total_; }
   int pieces() const { return pieces_; }
   int threads() const { return threads_; }
+  std::chrono::seconds time_out() const { return time_out_; }
   OffsetFile& file() { return file_; }
 
   // Controller: waits until another worker may start (fewer than `threads`
@@ -98,6 +100,7 @@ class DownloadTask {
   const long long total_;
   const int pieces_;
   const int threads_;
+  const std::chrono::seconds time_out_;
   int index_ = 0;
 
   // Recursive like the lock it stands for: the progress callback runs under

@@ -62,15 +62,16 @@ std::string BuildHeaderText(const HttpRequestOptions& options) {
   return h;
 }
 
-// Hands the lines of H to libcurl one by one. False for a line that is not a
-// header line (the request is then not sent at all).
+// Hands the lines of H (CR LF between them) to libcurl one by one. False for a
+// line that is not a header line, or that holds a CR or LF of its own, which
+// would go out as a header line the caller never wrote; the request is then
+// not sent at all.
 bool AddHeaderLines(std::string_view h, CurlHeaderList& list) {
-  for (std::string_view line : SplitText(h, "\n")) {
-    if (line.ends_with('\r')) line.remove_suffix(1);
+  for (std::string_view line : SplitText(h, "\r\n")) {
     if (line.empty()) continue;
     const size_t colon = line.find(':');
     if (colon == 0 || colon == std::string_view::npos ||
-        line.find('\r') != std::string_view::npos) {
+        line.find_first_of("\r\n") != std::string_view::npos) {
       return false;
     }
     if (!list.AppendHeader(line)) return false;
@@ -206,11 +207,16 @@ HttpResult HttpFetch(const HttpRequestOptions& options) {
   ApplyRequestMethod(e, RequestVerb(options.method), body);
 
   TransferOutcome outcome = CurlTransfer::RunOnThread(e, limits);
-  if (outcome.stage == TransferStage::NotSent) {
+  // Following redirects is part of receiving the answer: a redirect target
+  // that cannot be reached, and a redirect too many, mean no answer.
+  const bool redirect_failed =
+      outcome.code == CURLE_TOO_MANY_REDIRECTS ||
+      (outcome.redirects > 0 && outcome.stage != TransferStage::AnswerHeaders);
+  if (outcome.stage == TransferStage::NotSent && !redirect_failed) {
     result.status = kSendFailed;
     return result;
   }
-  if (outcome.stage == TransferStage::AwaitingAnswer) {
+  if (outcome.stage == TransferStage::AwaitingAnswer || redirect_failed) {
     result.status = kNoAnswer;
     return result;
   }

@@ -6,13 +6,17 @@
 
 namespace pixora {
 
-void LoadJsonDocument(JsonDocument& document, std::string_view address) {
+void LoadJsonDocument(JsonDocument& document, std::string_view address,
+                      const JsonLoadLimits& limits) {
   document.Clear();
   HttpRequestOptions request;
   request.url = std::string(address);
+  request.timeout_seconds = limits.timeout_seconds;
   const HttpResult answer = HttpFetch(request);
-  // Only a whole 2xx answer counts; numbered failure texts start with 7.
-  if (answer.status.empty() || answer.status[0] != '2' || answer.body.empty()) return;
+  // The body of any whole answer counts, an error page's too: servers answer
+  // 404 or 500 with JSON that says why. Numbered failure texts (no answer, a
+  // body cut short) start with 7.
+  if (answer.status.empty() || answer.status[0] == '7' || answer.body.empty()) return;
   document.ParseBody(answer.body);
 }
 

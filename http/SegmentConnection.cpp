@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "http/DownloadRequest.h"
 #include "http/detail/CurlHeaderList.h"
 #include "http/detail/CurlTransfer.h"
-#include "http/DownloadRequest.h"
 #include "text/TextMarkers.h"
 
 namespace pixora {
@@ -92,7 +92,8 @@ struct SegmentConnection::Handle {
   CurlEasy easy;
 };
 
-SegmentConnection::SegmentConnection() : handle_(std::make_unique<Handle>()) {
+SegmentConnection::SegmentConnection(std::chrono::seconds time_out)
+    : handle_(std::make_unique<Handle>()) {
   handle_->easy = CurlTransfer::NewEasy();
   CURL* e = handle_->easy.get();
   if (!e) return;
@@ -100,9 +101,9 @@ SegmentConnection::SegmentConnection() : handle_(std::make_unique<Handle>()) {
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
   // libcurl hands over at most this much per call, so a worker holds no more.
   curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kChunkBytes);
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, DownloadRequest::kTimeoutSeconds);
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, static_cast<long>(time_out.count()));
   curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, DownloadRequest::kTimeoutSeconds);
+  curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(time_out.count()));
   curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHeader);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
   curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);

@@ -4,6 +4,7 @@
 // next segment. Only an answer that is exactly the range asked for reaches
 // the sink.
 
+#include <chrono>
 #include <memory>
 #include <string_view>
 
@@ -31,7 +32,8 @@ class SegmentConnection {
   // No read from the network delivers more than this.
   static constexpr long kChunkBytes = 20480;
 
-  SegmentConnection();
+  // Connecting, and any stretch in which no byte arrives, may last `time_out`.
+  explicit SegmentConnection(std::chrono::seconds time_out);
   ~SegmentConnection();
   SegmentConnection(const SegmentConnection&) = delete;
   SegmentConnection& operator=(const SegmentConnection&) = delete;

@@ -42,12 +42,13 @@ int SegmentedDownloader::StartDownload(std::string_view url, std::string& save_p
   try {
     // An empty save path would put the file at the root of the file system.
     if (save_path.empty()) return Failed();
-    save_path =
-        DownloadSavePath::Resolve(save_path, [url] { return DownloadProbe::FileName(url); });
+    const std::chrono::seconds time_out = limits_.time_out;
+    save_path = DownloadSavePath::Resolve(
+        save_path, [url, time_out] { return DownloadProbe::FileName(url, time_out); });
 
     const std::optional<RequestUrl> address = RequestUrl::Prepare(url);
     if (!address) return Failed();
-    const std::optional<long long> size = DownloadProbe::Size(url);
+    const std::optional<long long> size = DownloadProbe::Size(url, time_out);
     if (!size) return Failed();
     OffsetFile file = OffsetFile::CreateEmpty(save_path);
     if (!file.is_open()) return Failed();
@@ -55,8 +56,8 @@ int SegmentedDownloader::StartDownload(std::string_view url, std::string& save_p
     if (*size <= 0) return Failed();
     if (!file.Resize(static_cast<std::uint64_t>(*size))) return Failed();
 
-    std::shared_ptr<DownloadTask> task(
-        new DownloadTask(address->url, std::move(callback), std::move(file), *size, threads));
+    std::shared_ptr<DownloadTask> task(new DownloadTask(address->url, std::move(callback),
+                                                        std::move(file), *size, threads, time_out));
     // The index is known before any thread can report with it.
     const int index = DownloadTaskList::Append(task);
     task->set_index(index);

@@ -5,15 +5,25 @@
 // DownloadCallback.h); a download's threads belong to the task that started
 // it, so a stop of that task ends them too.
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
 #include "http/DownloadCallback.h"
+#include "http/DownloadRequest.h"
 
 namespace pixora {
 
+struct SegmentedDownloadLimits {
+  // Connecting, and any stretch in which no byte arrives, may last this long;
+  // then the request fails (and with it the start or the download).
+  std::chrono::seconds time_out{DownloadRequest::kTimeoutSeconds};
+};
+
 class SegmentedDownloader {
  public:
+  explicit SegmentedDownloader(SegmentedDownloadLimits limits = {}) : limits_(limits) {}
+
   // Starts downloading `url` (GBK text) and returns at once. `save_path` (GBK,
   // "/" as separator) is updated to the file actually written: a path without
   // an extension names a folder and gets the file's name from the server's
@@ -43,6 +53,7 @@ class SegmentedDownloader {
   static bool IsRunning(int index);
 
  private:
+  SegmentedDownloadLimits limits_;
   int downloads_started_ = 0;
 };
 

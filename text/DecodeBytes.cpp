@@ -42,9 +42,19 @@ std::string DecodeBytes(std::string_view bytes, std::string_view charset) {
   if (bytes.empty()) return {};
   const std::string name = ConverterName(charset);
   if (name.empty()) return std::string(bytes);
-  std::optional<std::string> text =
-      CodePage::Convert(WithoutByteOrderMark(bytes, name), name.c_str(), "GBK");
-  return text ? std::move(*text) : std::string(bytes);
+  const std::string_view text = WithoutByteOrderMark(bytes, name);
+  if (name == "UTF-8" || name == "GBK") {
+    std::optional<std::string> gbk = CodePage::Convert(text, name.c_str(), "GBK");
+    return gbk ? std::move(*gbk) : std::string(bytes);
+  }
+  // Through UTF-8: a character GBK has no place for then fails in the second
+  // step, where its width is known, and costs one "?". Converted directly, the
+  // converter would only say where it starts, and skipping a single byte of it
+  // would misread the rest as characters of their own.
+  std::optional<std::string> utf8 = CodePage::Convert(text, name.c_str(), "UTF-8");
+  if (!utf8) return std::string(bytes);
+  std::optional<std::string> gbk = CodePage::Convert(*utf8, "UTF-8", "GBK");
+  return gbk ? std::move(*gbk) : std::string(bytes);
 }
 
 }  // namespace pixora

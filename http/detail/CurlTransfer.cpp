@@ -198,6 +198,7 @@ TransferOutcome CurlTransfer::Run(CURL* easy, CURLM* multi, const TransferLimits
 
   long redirects = 0;
   curl_easy_getinfo(easy, CURLINFO_REDIRECT_COUNT, &redirects);
+  out.redirects = redirects;
   if (c.completed_blocks > redirects) {
     out.stage = TransferStage::AnswerHeaders;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &out.status_code);

@@ -30,6 +30,8 @@ struct [[nodiscard]] TransferOutcome {
   TransferStage stage = TransferStage::NotSent;
   CURLcode code = CURLE_OK;
   long status_code = 0;
+  // Redirects followed on the way to the final answer.
+  long redirects = 0;
   // The final response's header block: status line first, CR LF after every
   // line, an empty line last (only complete once stage is AnswerHeaders).
   std::string headers;

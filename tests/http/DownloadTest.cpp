@@ -7,6 +7,8 @@
 #include <string>
 
 #include "task/CurrentTask.h"
+#include "tests/support/StopAfterDeadline.h"
+#include "tests/support/http_RangeFileServer.h"
 #include "tests/support/http_RawServer.h"
 
 namespace pixora {
@@ -116,6 +118,67 @@ TEST(DownloadTest, EachWayAnAnswerCanEnd) {
     EXPECT_EQ(result.byte_count, c.byte_count) << c.name;
     EXPECT_EQ(result.bytes, c.bytes) << c.name;
     EXPECT_EQ(server.Requests().size(), 1u) << c.name;
+  }
+}
+
+// Whatever the server does, the download ends within its time-out and never
+// hands over a body that did not arrive whole.
+TEST(DownloadTest, FaultServers) {
+  using test::RangeFault;
+  struct Case {
+    std::string name;
+    test::RangeFileOptions server;
+    DownloadLimits limits;
+    DownloadOutcome outcome;
+    std::size_t byte_count;
+    std::string bytes;
+  };
+  const DownloadLimits quick{.time_out = 1s};
+  const std::string& page = test::kFaultPage;
+  const std::string wrong_range_body = test::RangeFileBytes(4096, 10000 - 4096);
+  const Case cases[] = {
+      {"dropped mid-body", test::PageFault(RangeFault::DropMidBody), quick,
+       DownloadOutcome::CutShort, page.size() / 2, ""},
+      {"never answers", test::PageFault(RangeFault::Silent), quick, DownloadOutcome::TimedOut, 0,
+       ""},
+      {"a byte a second",
+       test::PageFault(RangeFault::ByteASecond),
+       {.time_out = 2s},
+       DownloadOutcome::Ok,
+       page.size(),
+       page},
+      {"500 page", test::PageFault(RangeFault::ServerError), quick, DownloadOutcome::Ok,
+       test::kFaultErrorPage.size(), test::kFaultErrorPage},
+      {"404 page", test::PageFault(RangeFault::NotFound), quick, DownloadOutcome::Ok,
+       test::kFaultErrorPage.size(), test::kFaultErrorPage},
+      {"redirect loop", test::PageFault(RangeFault::RedirectLoop), quick, DownloadOutcome::CutShort,
+       0, ""},
+      {"status line not HTTP", test::PageFault(RangeFault::NotHttp), quick,
+       DownloadOutcome::CutShort, 0, ""},
+      {"1 MiB of headers", test::PageFault(RangeFault::HugeHeaders), quick,
+       DownloadOutcome::CutShort, 0, ""},
+      {"1 GiB body",
+       test::GiantFile(test::FileBytes::Plain),
+       {.time_out = 1s, .max_bytes = 1 << 20},
+       DownloadOutcome::TooLarge,
+       1 << 20,
+       ""},
+      {"206 with a wrong Content-Range",
+       {.size = 10000, .fault = RangeFault::WrongStart},
+       quick,
+       DownloadOutcome::Ok,
+       wrong_range_body.size(),
+       wrong_range_body},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::RangeFileServer server(c.server);
+    const test::StopAfterDeadline hang_guard(c.limits.time_out + 5s);
+    const DownloadResult result = Download(server.Url("/1.jpg"), c.limits);
+    EXPECT_FALSE(hang_guard.Fired());
+    EXPECT_STREQ(Name(result.outcome), Name(c.outcome));
+    EXPECT_EQ(result.byte_count, c.byte_count);
+    EXPECT_EQ(result.bytes, c.bytes);
   }
 }
 

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "task/CurrentTask.h"
+#include "tests/support/StopAfterDeadline.h"
 #include "tests/support/http_ForwardProxy.h"
+#include "tests/support/http_RangeFileServer.h"
 #include "tests/support/http_RawServer.h"
 
 namespace pixora {
@@ -171,6 +173,40 @@ TEST(HttpFetchTest, LineThatIsNotAHeaderStopsTheRequest) {
   EXPECT_TRUE(server.Requests().empty());
 }
 
+// A line break inside a line would let a caller's text add header lines of its
+// own: the request is refused whole, before any connection is made.
+TEST(HttpFetchTest, LineBreakInsideAHeaderLineStopsTheRequest) {
+  struct Case {
+    std::string name;
+    std::string extra_headers;
+    std::string cookies;
+    bool normalize;
+  };
+  const Case cases[] = {
+      {"bare LF between two headers", "X-A: 1\nx-b: 2", "", true},
+      {"bare LF, names as given", "X-A: 1\nx-b: 2", "", false},
+      {"bare CR between two headers", "X-A: 1\rx-b: 2", "", true},
+      {"LF at the end of the last line", "X-A: 1\n", "", true},
+      {"LF inside a name", "X-\nA: 1", "", false},
+      {"LF among proper lines", "X-A: 1\r\nX-B: 2\nX-C: 3\r\nX-D: 4", "", true},
+      {"LF in the cookies", "", "a=1\nX-Injected: 1", true},
+      {"CR in a cookie line", "", "Cookie: a=1\rX-Injected: 1", true},
+  };
+  for (const Case& c : cases) {
+    RawHttpServer server(test::AnswerAlways("200 OK", "", "sent"));
+    HttpRequestOptions options;
+    options.url = server.Url("/h");
+    options.extra_headers = c.extra_headers;
+    options.cookies = c.cookies;
+    options.normalize_header_names = c.normalize;
+    const HttpResult result = HttpFetch(options);
+    EXPECT_EQ(result.status, "710 设置协议头失败!") << c.name;
+    EXPECT_EQ(result.text, "") << c.name;
+    EXPECT_TRUE(server.Requests().empty()) << c.name;
+    EXPECT_EQ(server.Connections(), 0) << c.name;
+  }
+}
+
 TEST(HttpFetchTest, ResponseFieldsAndCookieMerge) {
   RawHttpServer server(test::AnswerAlways("404 Not Found",
                                           "Set-Cookie: sid=abc; path=/\r\nSet-Cookie: lang=en\r\n"
@@ -225,6 +261,46 @@ TEST(HttpFetchTest, RedirectsFollowedUnlessForbidden) {
   EXPECT_EQ(stopped.text, "moved");
   EXPECT_EQ(stopped.location, "/new");
   EXPECT_EQ(server.Requests().size(), 5u);
+}
+
+// Receiving the answer is the step that follows redirects: a redirect whose
+// target never gives a final answer is "no answer", wherever it went.
+TEST(HttpFetchTest, RedirectWithoutAFinalAnswerIsNoAnswer) {
+  RawHttpServer silent([](const RawRequest&) { return RawReply{"", RawReply::Then::Stall}; });
+  const std::string closed =
+      "http://127.0.0.1:" + std::to_string(test::ClosedLoopbackPort()) + "/gone";
+  struct Case {
+    std::string name;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"to a port nobody listens on", "/to-closed"},
+      {"to a server that never answers", "/to-silent"},
+      {"to itself", "/loop"},
+      {"between two addresses", "/ping"},
+      {"to an address of another protocol", "/to-ftp"},
+  };
+  RawHttpServer server([&](const RawRequest& request) {
+    const std::string line = request.RequestLine();
+    std::string target = "/ping";
+    if (line.starts_with("GET /to-closed ")) target = closed;
+    if (line.starts_with("GET /to-silent ")) target = silent.Url("/quiet");
+    if (line.starts_with("GET /loop ")) target = "/loop";
+    if (line.starts_with("GET /to-ftp ")) target = "ftp://127.0.0.1/file";
+    if (line.starts_with("GET /ping ")) target = "/pong";
+    return RawReply{HttpAnswer("302 Found", "Location: " + target + "\r\n", "moved")};
+  });
+  for (const Case& c : cases) {
+    HttpRequestOptions options;
+    options.url = server.Url(c.path);
+    options.timeout_seconds = 1;
+    const auto start = Clock::now();
+    const HttpResult result = HttpFetch(options);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(10)) << c.name;
+    EXPECT_EQ(result.status, "712 服务器未响应!") << c.name;
+    EXPECT_EQ(result.text, "") << c.name;
+    EXPECT_EQ(result.body, "") << c.name;
+  }
 }
 
 TEST(HttpFetchTest, TextStopsAtZeroByteAndFollowsDeclaredCharset) {
@@ -311,6 +387,66 @@ TEST(HttpFetchTest, BadServersGiveNoAnswerOrReadFailure) {
     EXPECT_EQ(result.status, c.status) << c.name;
     EXPECT_EQ(result.text, "") << c.name;
     EXPECT_EQ(result.body, c.body) << c.name;
+  }
+}
+
+// Every fault ends within the time-out with its numbered failure, and no
+// failure leaves a text that could pass for the page.
+TEST(HttpFetchTest, FaultServers) {
+  using test::RangeFault;
+  const std::string half_page = test::kFaultPage.substr(0, test::kFaultPage.size() / 2);
+  struct Case {
+    std::string name;
+    test::RangeFileOptions server;
+    int timeout_seconds;
+    std::string status;
+    std::string text;
+    std::string body;
+    std::size_t body_size;
+  };
+  const std::string no_answer = "712 服务器未响应!";
+  const std::string read_failed = "713 读取数据失败!";
+  const std::string wrong_range_body = test::RangeFileBytes(4096, 10000 - 4096);
+  const Case cases[] = {
+      {"dropped mid-body", test::PageFault(RangeFault::DropMidBody), 1, read_failed, "", half_page,
+       half_page.size()},
+      {"never answers", test::PageFault(RangeFault::Silent), 1, no_answer, "", "", 0},
+      {"a byte a second", test::PageFault(RangeFault::ByteASecond), 2, "200 OK", test::kFaultPage,
+       test::kFaultPage, test::kFaultPage.size()},
+      {"500 page", test::PageFault(RangeFault::ServerError), 1, "500 Internal Server Error",
+       test::kFaultErrorPage, test::kFaultErrorPage, test::kFaultErrorPage.size()},
+      {"404 page", test::PageFault(RangeFault::NotFound), 1, "404 Not Found", test::kFaultErrorPage,
+       test::kFaultErrorPage, test::kFaultErrorPage.size()},
+      {"redirect loop", test::PageFault(RangeFault::RedirectLoop), 1, no_answer, "", "", 0},
+      {"status line not HTTP", test::PageFault(RangeFault::NotHttp), 1, no_answer, "", "", 0},
+      // More head than libcurl reads: no answer, and no memory spent on it.
+      {"1 MiB of headers", test::PageFault(RangeFault::HugeHeaders), 1, no_answer, "", "", 0},
+      // Cut at the 256 MiB every answer is allowed.
+      {"1 GiB body", test::GiantFile(test::FileBytes::Plain), 1, read_failed, "", "",
+       std::size_t{256} << 20},
+      {"206 with a wrong Content-Range",
+       {.size = 10000, .fault = RangeFault::WrongStart},
+       1,
+       "206 Partial Content",
+       wrong_range_body,
+       wrong_range_body,
+       wrong_range_body.size()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::RangeFileServer server(c.server);
+    HttpRequestOptions options;
+    options.url = server.Url("/doc.json");
+    options.timeout_seconds = c.timeout_seconds;
+    const test::StopAfterDeadline hang_guard(std::chrono::seconds(c.timeout_seconds + 5));
+    const HttpResult result = HttpFetch(options);
+    EXPECT_FALSE(hang_guard.Fired());
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.text, c.text);
+    EXPECT_EQ(result.body.size(), c.body_size);
+    if (c.body_size < 1000000) {
+      EXPECT_EQ(result.body, c.body);
+    }
   }
 }
 

@@ -9,7 +9,9 @@
 
 #include "http/HttpRequestObject.h"
 #include "task/CurrentTask.h"
+#include "tests/support/StopAfterDeadline.h"
 #include "tests/support/http_ForwardProxy.h"
+#include "tests/support/http_RangeFileServer.h"
 #include "tests/support/http_RawServer.h"
 
 namespace pixora {
@@ -145,6 +147,50 @@ TEST(HttpObjectFetchTest, FailuresGiveEmptyResults) {
   EXPECT_EQ(HttpObjectFetch(bad).status, 0);
 }
 
+// Any failed exchange gives status 0 and nothing else; every whole answer
+// gives its status and body.
+TEST(HttpObjectFetchTest, FaultServers) {
+  using test::RangeFault;
+  struct Case {
+    std::string name;
+    test::RangeFileOptions server;
+    int timeout_seconds;
+    int status;
+    std::string body;
+  };
+  const std::string wrong_range_body = test::RangeFileBytes(4096, 10000 - 4096);
+  const Case cases[] = {
+      {"dropped mid-body", test::PageFault(RangeFault::DropMidBody), 1, 0, ""},
+      {"never answers", test::PageFault(RangeFault::Silent), 1, 0, ""},
+      {"a byte a second", test::PageFault(RangeFault::ByteASecond), 2, 200, test::kFaultPage},
+      {"500 page", test::PageFault(RangeFault::ServerError), 1, 500, test::kFaultErrorPage},
+      {"404 page", test::PageFault(RangeFault::NotFound), 1, 404, test::kFaultErrorPage},
+      {"redirect loop", test::PageFault(RangeFault::RedirectLoop), 1, 0, ""},
+      {"status line not HTTP", test::PageFault(RangeFault::NotHttp), 1, 0, ""},
+      {"1 MiB of headers", test::PageFault(RangeFault::HugeHeaders), 1, 0, ""},
+      // Cut at the 256 MiB every answer is allowed.
+      {"1 GiB body", test::GiantFile(test::FileBytes::Plain), 1, 0, ""},
+      {"206 with a wrong Content-Range",
+       {.size = 10000, .fault = RangeFault::WrongStart},
+       1,
+       206,
+       wrong_range_body},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::RangeFileServer server(c.server);
+    ObjectRequestOptions options;
+    options.url = server.Url("/doc.json");
+    options.timeout_seconds = c.timeout_seconds;
+    const test::StopAfterDeadline hang_guard(std::chrono::seconds(c.timeout_seconds + 5));
+    const ObjectRequestResult result = HttpObjectFetch(options);
+    EXPECT_FALSE(hang_guard.Fired());
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.body, c.body);
+    EXPECT_EQ(result.headers.empty(), c.status == 0);
+  }
+}
+
 TEST(HttpObjectFetchTest, StopAbortsTheCall) {
   auto stop = std::make_shared<StopState>();
   RawHttpServer server([&](const RawRequest&) {
@@ -168,7 +214,8 @@ TEST(HttpObjectFetchTest, HeaderWithALineBreakIsLeftOutNotInjected) {
     std::vector<std::string> lines;  // after Host
   };
   const Case cases[] = {
-      {"in a header", "X-A: 1\nX-Injected: 1", std::nullopt, {}},
+      {"LF in a header", "X-A: 1\nX-Injected: 1", std::nullopt, {}},
+      {"CR in a header", "X-B: 2\r\nX-A: 1\rX-Injected: 1", std::nullopt, {"X-B: 2"}},
       {"in the cookies", "X-A: 1", "a=1\r\nX-Injected: 1", {"X-A: 1"}},
   };
   for (const Case& c : cases) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -22,6 +23,7 @@
 #include "platform/FileSystem.h"
 #include "task/CurrentTask.h"
 #include "task/StopState.h"
+#include "tests/support/StopAfterDeadline.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/http_RangeFileServer.h"
 
@@ -119,8 +121,9 @@ class EventLog {
   std::shared_ptr<Shared> shared_;
 };
 
-int Start(const std::string& url, std::string& save_path, int threads, const EventLog& log) {
-  SegmentedDownloader downloader;
+int Start(const std::string& url, std::string& save_path, int threads, const EventLog& log,
+          SegmentedDownloadLimits limits = {}) {
+  SegmentedDownloader downloader(limits);
   return downloader.StartDownload(url, save_path, threads, log.Callback());
 }
 
@@ -264,6 +267,102 @@ TEST(SegmentedDownloaderTest, WrongAnswersFailTheDownloadWithoutWrongBytes) {
     const std::string bytes = OnDisk(path);
     EXPECT_EQ(static_cast<long long>(bytes.size()), kTwoAndAHalfMiB);
     EXPECT_TRUE(OnlyServedBytes(bytes, c.untouched_from));
+  }
+}
+
+// The first `count` bytes of a file on an ASCII path.
+std::string FilePrefix(const std::string& path, std::size_t count) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes(count, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(count));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
+}
+
+// Whatever the server does, a download ends within its time-out (or at once
+// when stopped), reports its end once, and leaves in the file only bytes the
+// server sent for that very place.
+TEST(SegmentedDownloaderTest, FaultServers) {
+  using test::FaultTarget;
+  enum class Expect {
+    NoStart,    // StartDownload gives -1 and no file is made
+    Fails,      // the download starts and ends with the failure event
+    Completes,  // the whole file arrives
+    Runs,       // still running when the test stops it
+  };
+  struct Case {
+    std::string name;
+    RangeFileOptions server;
+    std::chrono::seconds time_out;
+    Expect expect;
+    long long file_size;       // of a download that started
+    long long untouched_from;  // no byte written from here on
+  };
+  auto faulty = [](RangeFault fault, FaultTarget target) {
+    return RangeFileOptions{.size = kTwoAndAHalfMiB, .fault = fault, .target = target};
+  };
+  constexpr auto kEvery = FaultTarget::EveryRequest;
+  constexpr auto kGets = FaultTarget::BodyRequests;
+  const auto error_page_size = static_cast<long long>(RangeFileOptions{}.error_page.size());
+  constexpr long long kGiB = 1LL << 30;
+  const Case cases[] = {
+      {"dropped mid-body", faulty(RangeFault::DropMidBody, kGets), 1s, Expect::Fails,
+       kTwoAndAHalfMiB, kTwoAndAHalfMiB},
+      {"never answers", faulty(RangeFault::Silent, kEvery), 1s, Expect::NoStart, 0, 0},
+      {"range requests never answered", faulty(RangeFault::Silent, kGets), 1s, Expect::Fails,
+       kTwoAndAHalfMiB, 0},
+      {"a byte a second", faulty(RangeFault::ByteASecond, kGets), 2s, Expect::Completes,
+       kTwoAndAHalfMiB, kTwoAndAHalfMiB},
+      {"500 page", faulty(RangeFault::ServerError, kEvery), 1s, Expect::Fails, error_page_size, 0},
+      {"404 page", faulty(RangeFault::NotFound, kEvery), 1s, Expect::Fails, error_page_size, 0},
+      {"redirect loop", faulty(RangeFault::RedirectLoop, kEvery), 1s, Expect::NoStart, 0, 0},
+      {"range requests redirected in a loop", faulty(RangeFault::RedirectLoop, kGets), 1s,
+       Expect::Fails, kTwoAndAHalfMiB, 0},
+      {"status line not HTTP", faulty(RangeFault::NotHttp, kEvery), 1s, Expect::NoStart, 0, 0},
+      {"1 MiB of headers", faulty(RangeFault::HugeHeaders, kEvery), 1s, Expect::NoStart, 0, 0},
+      {"1 GiB body", test::GiantFile(), 1s, Expect::Runs, kGiB, kGiB},
+      {"wrong Content-Range", faulty(RangeFault::WrongStart, kGets), 1s, Expect::Fails,
+       kTwoAndAHalfMiB, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RangeFileServer server(c.server);
+    TempFolder folder(TempFolderName::Ascii);
+    std::string path = folder.path() + "/out.bin";
+    EventLog log;
+    // The download's threads inherit the guard's stop.
+    const test::StopAfterDeadline hang_guard(c.time_out + 5s);
+    const int index = Start(server.Url(), path, 3, log, {.time_out = c.time_out});
+    if (c.expect == Expect::NoStart) {
+      EXPECT_EQ(index, -1);
+      EXPECT_FALSE(hang_guard.Fired());
+      EXPECT_FALSE(FileSystem::Exists(path));
+      continue;
+    }
+    ASSERT_GT(index, 0);
+    const StopAtEnd stop_at_end(index);
+    if (c.expect == Expect::Runs) {
+      ASSERT_TRUE(log.WaitForProgress(1));
+      EXPECT_TRUE(SegmentedDownloader::Stop(index));
+      EXPECT_TRUE(EndsWithinDeadline(index));
+      EXPECT_FALSE(hang_guard.Fired());
+      EXPECT_EQ(log.FinalCount(), 0u);
+    } else {
+      const std::optional<Event> final_event = log.WaitFinal();
+      ASSERT_TRUE(final_event);
+      EXPECT_FALSE(hang_guard.Fired());
+      EXPECT_EQ(final_event->event,
+                c.expect == Expect::Completes ? DownloadEvent::kComplete : DownloadEvent::kFailed);
+      EXPECT_TRUE(EndsWithinDeadline(index));
+      EXPECT_EQ(log.FinalCount(), 1u);
+    }
+    EXPECT_EQ(FileSystem::FileSize(path).value_or(0), static_cast<std::uint64_t>(c.file_size));
+    const std::string bytes = FilePrefix(path, static_cast<std::size_t>(kTwoAndAHalfMiB));
+    if (c.expect == Expect::Completes) {
+      EXPECT_EQ(bytes, test::RangeFileBytes(0, c.file_size));
+    } else {
+      EXPECT_TRUE(OnlyServedBytes(bytes, c.untouched_from));
+    }
   }
 }
 

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
+#include "tests/support/StopAfterDeadline.h"
 #include "tests/support/http_HttplibServer.h"
+#include "tests/support/http_RangeFileServer.h"
 #include "tests/support/http_RawServer.h"
 
 namespace pixora {
@@ -57,6 +60,39 @@ TEST(SimpleDownloadTest, FailuresGiveNothing) {
   const std::vector<std::string> unusable = {"", "ftp://127.0.0.1/a.jpg", "not an address"};
   for (const std::string& address : unusable) EXPECT_EQ(SimpleDownload(address), "") << address;
   EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+// SimpleDownload is Download with its fixed limits (30 s of silence, 256 MiB):
+// the time-outs are tried through Download; here what the caller gets.
+TEST(SimpleDownloadTest, FaultServers) {
+  using test::RangeFault;
+  struct Case {
+    std::string name;
+    test::RangeFileOptions server;
+    std::string bytes;
+  };
+  const std::string wrong_range_body = test::RangeFileBytes(4096, 10000 - 4096);
+  const Case cases[] = {
+      {"dropped mid-body", test::PageFault(RangeFault::DropMidBody), ""},
+      {"500 page", test::PageFault(RangeFault::ServerError), test::kFaultErrorPage},
+      {"404 page", test::PageFault(RangeFault::NotFound), test::kFaultErrorPage},
+      {"redirect loop", test::PageFault(RangeFault::RedirectLoop), ""},
+      {"status line not HTTP", test::PageFault(RangeFault::NotHttp), ""},
+      {"1 MiB of headers", test::PageFault(RangeFault::HugeHeaders), ""},
+      // Stops at 256 MiB and gives nothing, not the first 256 MiB.
+      {"1 GiB body", test::GiantFile(test::FileBytes::Plain), ""},
+      {"206 with a wrong Content-Range",
+       {.size = 10000, .fault = RangeFault::WrongStart},
+       wrong_range_body},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::RangeFileServer server(c.server);
+    // Its own time-out is 30 s; none of these answers may take anywhere near it.
+    const test::StopAfterDeadline hang_guard(std::chrono::seconds(20));
+    EXPECT_EQ(SimpleDownload(server.Url("/1.jpg")), c.bytes);
+    EXPECT_FALSE(hang_guard.Fired());
+  }
 }
 
 }  // namespace

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <charconv>
 
 #include "text/TextMarkers.h"
 
 namespace pixora::test {
 namespace {
+
+constexpr long long kStreamPiece = 256 * 1024;
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -125,11 +128,17 @@ void RawHttpServer::Serve(Fd client, int number) {
       requests_.push_back(request);
     }
     RawReply reply = handler_(request);
-    if (!WriteAll(client.get(), reply.bytes)) return;
+    if (!WriteAll(client.get(), reply.bytes, stop)) return;
     for (const std::string& piece : reply.trickle) {
       // The pause is the server's slowness under test; a stop cuts it short.
       if (stop.WaitRaised(static_cast<int>(reply.gap.count()))) return;
-      if (!WriteAll(client.get(), piece)) return;
+      if (!WriteAll(client.get(), piece, stop)) return;
+    }
+    for (long long offset = 0; offset < reply.stream_bytes;) {
+      const auto count =
+          static_cast<std::size_t>(std::min(reply.stream_bytes - offset, kStreamPiece));
+      if (!WriteAll(client.get(), reply.stream(offset, count), stop)) return;
+      offset += static_cast<long long>(count);
     }
     if (reply.then == RawReply::Then::Close) {
       ::shutdown(client.get(), SHUT_RDWR);

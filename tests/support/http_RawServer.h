@@ -38,6 +38,11 @@ struct RawReply {
   // Written after `bytes`, one by one, `gap` apart: a slow but living server.
   std::vector<std::string> trickle = {};
   std::chrono::milliseconds gap{0};
+  // Written last: `stream_bytes` bytes that `stream(offset, count)` makes piece
+  // by piece, so that a body of any size is never held whole. A client that
+  // hangs up ends it.
+  long long stream_bytes = 0;
+  std::function<std::string(long long offset, std::size_t count)> stream = {};
 };
 
 // "HTTP/1.1 <status>" + extra header lines (each ending in CR LF) + a

@@ -52,5 +52,9 @@ WaitResult WaitReadable(int fd, const StopSignal& stop, int timeout_ms = -1);
 // Reads what is available after waiting; nullopt on end of stream, error or stop.
 std::optional<std::string> ReadSome(int fd, const StopSignal& stop);
 bool WriteAll(int fd, std::string_view bytes);
+// The same, but gives up once `stop` is raised while the peer reads nothing,
+// so that a client that holds a connection without reading cannot keep a
+// server from shutting down.
+bool WriteAll(int fd, std::string_view bytes, const StopSignal& stop);
 
 }  // namespace pixora::test

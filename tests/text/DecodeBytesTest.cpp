@@ -29,6 +29,32 @@ TEST(DecodeBytes, DecodesDeclaredCharacterSetsToGbk) {
   for (const auto& c : cases) EXPECT_EQ(DecodeBytes(c.bytes, c.charset), c.expected) << c.charset;
 }
 
+// A character GBK has no place for costs one "?", however many bytes it
+// takes: the bytes after it are not misread as characters of their own.
+TEST(DecodeBytes, EachUnconvertibleCharacterCostsOneQuestionMark) {
+  struct Case {
+    std::string name, bytes, charset, expected;
+  };
+  const std::vector<Case> cases = {
+      {"three hangul syllables", "\xB0\xA1\xB0\xA2\xB0\xA3", "EUC-KR", "???"},
+      {"hangul among convertible text",
+       "A\xB0\xA1\xD9\xDE"
+       "B",
+       "euc-kr", "A?猫B"},
+      {"two-byte symbol, then kanji", "\x81\xCD\x94\x4C", "shift_jis", "?猫"},
+      {"two-byte symbol between letters", "x\x81\xE2y", "Shift_JIS", "x?y"},
+      {"two-byte symbol, then hanzi", "\xA1\x45\xBF\xDF", "big5", "?貓"},
+      {"two symbols in a row", "\xA1\x5A\xA1\x5A", "Big5", "??"},
+      // Malformed input still costs one "?" per bad byte and keeps what follows.
+      {"lead byte before a letter",
+       "\xB0"
+       "A",
+       "EUC-KR", "?A"},
+      {"lead byte at the end", "A\xB0", "EUC-KR", "A?"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DecodeBytes(c.bytes, c.charset), c.expected) << c.name;
+}
+
 TEST(DecodeBytes, UnknownNamesLeaveTheBytesAndEmptyStaysEmpty) {
   EXPECT_EQ(DecodeBytes("plain \xB1\xDA", "no-such-set"), "plain \xB1\xDA");
   EXPECT_EQ(DecodeBytes("plain", ""), "plain");
