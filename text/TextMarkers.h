@@ -25,6 +25,11 @@ enum class MarkerMode { Remove, Keep };
 std::string RemoveMarkedSections(std::string_view text, std::string_view left,
                                  std::string_view right, MarkerMode mode = MarkerMode::Remove);
 
+// Bytes that the items of one extraction may hold together: far above any
+// real answer, it keeps a hostile one (many left markers before one distant
+// right marker, items of about the square of its size) from exhausting memory.
+inline constexpr size_t kExtractOutputBudget = size_t{64} << 20;
+
 struct ExtractOptions {
   CaseRule rule = CaseRule::Sensitive;
   size_t max_length = 0;  // 0: no limit; else items must be shorter
@@ -33,8 +38,12 @@ struct ExtractOptions {
   bool include_left = false;
   bool include_right = false;
   size_t start = 1;
+  size_t output_budget = kExtractOutputBudget;
 };
-// Empties `out`, fills it, returns its size.
+// Empties `out`, fills it, returns its size. The search for the next left
+// marker starts right after the previous one, so pieces may nest. Extraction
+// stops before an item that would take the items kept past the budget.
+// Time grows with the text plus the items kept.
 size_t ExtractAllBetween(std::string_view text, std::string_view left, std::string_view right,
                          std::vector<std::string>& out, const ExtractOptions& options = {});
 
