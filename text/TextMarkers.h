@@ -22,6 +22,10 @@ int CountOccurrences(std::string_view text, std::string_view sought,
                      CaseRule rule = CaseRule::Insensitive);
 
 enum class MarkerMode { Remove, Keep };
+// Cuts (Remove) or empties (Keep) marked sections, one round per occurrence of
+// `left`. A round finds its value as TextBetween does, so "#引号" in a marker
+// stands for a double quote there, and replaces left + value + right with the
+// markers as given.
 std::string RemoveMarkedSections(std::string_view text, std::string_view left,
                                  std::string_view right, MarkerMode mode = MarkerMode::Remove);
 
