@@ -1,8 +1,10 @@
 // Throughput of the text helpers on a 5 MB album-list answer, against plain
-// std::string::find loops over the same text.
+// std::string::find loops over the same text; how the record extraction
+// scales from 1 MB to 8 MB lists, and what a hostile list costs it.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -12,22 +14,24 @@
 namespace {
 
 constexpr size_t kTextSize = 5 * 1024 * 1024;
+constexpr size_t kMiB = 1024 * 1024;
 
 // A list answer as the image-search site sends it: escaped slashes, \uXXXX
 // titles, and some raw two-byte text as a page decoded to GBK has.
+std::string MakeAlbumList(size_t size) {
+  std::string out = R"({"end":false,"total":999999,"list":[)";
+  for (int i = 0; out.size() < size - 200; ++i) {
+    const std::string n = std::to_string(i);
+    out += R"({"id":"a7c3)" + n + R"(","group_title":"\u732b\u54aa\u58c1\u7eb8 )" + n +
+           R"( \u9ad8\u6e05","tag":"壁纸","qhimg_url":"https:\/\/p0.qhimg.example\/t01)" + n +
+           R"(.jpg","cover_width":1920,"cover_height":1080,"total_count":12,"note":"50%25 a\/b"},)";
+  }
+  out += R"({"id":"last"}],"next_page":"tail-marker"})";
+  return out;
+}
+
 const std::string& AlbumListText() {
-  static const std::string text = [] {
-    std::string out = R"({"end":false,"total":999999,"list":[)";
-    for (int i = 0; out.size() < kTextSize - 200; ++i) {
-      const std::string n = std::to_string(i);
-      out +=
-          R"({"id":"a7c3)" + n + R"(","group_title":"\u732b\u54aa\u58c1\u7eb8 )" + n +
-          R"( \u9ad8\u6e05","tag":"壁纸","qhimg_url":"https:\/\/p0.qhimg.example\/t01)" + n +
-          R"(.jpg","cover_width":1920,"cover_height":1080,"total_count":12,"note":"50%25 a\/b"},)";
-    }
-    out += R"({"id":"last"}],"next_page":"tail-marker"})";
-    return out;
-  }();
+  static const std::string text = MakeAlbumList(kTextSize);
   return text;
 }
 
@@ -70,6 +74,51 @@ void BM_StdFindAllBetween(benchmark::State& state) {
   SetThroughput(state, text.size());
 }
 BENCHMARK(BM_StdFindAllBetween)->Unit(benchmark::kMillisecond);
+
+// The album collection's extraction of records (case-insensitive "{" and
+// "}") on list answers of 1 MB and 8 MB, timed one after the other in each
+// iteration: for a time linear in the answer, ratio_8_to_1 stays near 8.
+void BM_ExtractAllBetweenScaling(benchmark::State& state) {
+  const std::string small = MakeAlbumList(1 * kMiB);
+  const std::string large = MakeAlbumList(8 * kMiB);
+  const pixora::ExtractOptions options{.rule = pixora::CaseRule::Insensitive};
+  std::vector<std::string> records;
+  std::chrono::duration<double, std::milli> small_time{0};
+  std::chrono::duration<double, std::milli> large_time{0};
+  size_t small_records = 0;
+  size_t large_records = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    small_records = pixora::ExtractAllBetween(small, "{", "}", records, options);
+    const auto middle = std::chrono::steady_clock::now();
+    large_records = pixora::ExtractAllBetween(large, "{", "}", records, options);
+    const auto end = std::chrono::steady_clock::now();
+    small_time += middle - start;
+    large_time += end - middle;
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["ms_1MB"] = small_time.count() / n;
+  state.counters["ms_8MB"] = large_time.count() / n;
+  state.counters["ratio_8_to_1"] = large_time / small_time;
+  state.counters["records_1MB"] = static_cast<double>(small_records);
+  state.counters["records_8MB"] = static_cast<double>(large_records);
+}
+BENCHMARK(BM_ExtractAllBetweenScaling)->Unit(benchmark::kMillisecond);
+
+// A hostile answer: 1 MB of left markers before one right marker. The items
+// would hold about 512 GB together; extraction stops at the output budget.
+void BM_ExtractAllBetweenHostile(benchmark::State& state) {
+  const std::string text = std::string(kMiB, '{') + "}";
+  std::vector<std::string> records;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(pixora::ExtractAllBetween(text, "{", "}", records));
+  }
+  size_t kept = 0;
+  for (const std::string& record : records) kept += record.size();
+  state.counters["records"] = static_cast<double>(records.size());
+  state.counters["MiB_kept"] = static_cast<double>(kept) / kMiB;
+}
+BENCHMARK(BM_ExtractAllBetweenHostile)->Unit(benchmark::kMillisecond);
 
 void BM_TextBetweenNearEnd(benchmark::State& state) {
   const std::string& text = AlbumListText();

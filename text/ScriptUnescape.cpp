@@ -1,7 +1,7 @@
 #include "text/ScriptUnescape.h"
 
-#include "text/DecodeBytes.h"
 #include "text/CodePage.h"
+#include "text/DecodeBytes.h"
 #include "text/TextMarkers.h"
 
 namespace pixora {
@@ -36,7 +36,7 @@ bool IsOctal(char16_t c) {
 
 // The escapes of a script string literal. A backslash before any other
 // character is dropped; line breaks and a final backslash, which would end the
-// literal in a script, stand as they are.
+// literal in a script, stand as they are (line continuations are gone already).
 std::u16string ApplyLiteralEscapes(std::u16string_view text) {
   std::u16string out;
   out.reserve(text.size());
@@ -91,6 +91,38 @@ std::u16string ApplyLiteralEscapes(std::u16string_view text) {
   return out;
 }
 
+// A backslash before a raw line break (LF, CR or CR LF) continues the script
+// string on the next line: both vanish. The walk goes character by character,
+// so that an escaped backslash ("\\") does not count and the second byte of a
+// two-byte character is never read as a backslash.
+std::string RemoveLineContinuations(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80) {
+      out.append(text.substr(i, 2));
+      i += 2;
+      continue;
+    }
+    if (c != '\\' || i + 1 == text.size()) {
+      out += text[i++];
+      continue;
+    }
+    const char next = text[i + 1];
+    if (next == '\n' || next == '\r') {
+      i += 2;
+      if (next == '\r' && i < text.size() && text[i] == '\n') ++i;
+      continue;
+    }
+    // The backslash and the whole character it escapes.
+    const size_t width = static_cast<unsigned char>(next) >= 0x80 ? 3 : 2;
+    out.append(text.substr(i, width));
+    i += width;
+  }
+  return out;
+}
+
 // "%HH" and "%uHHHH" become the characters with those codes; any other "%" stays.
 std::u16string Unescape(std::u16string_view text) {
   std::u16string out;
@@ -118,7 +150,7 @@ std::u16string Unescape(std::u16string_view text) {
 }  // namespace
 
 std::string ScriptUnescape(std::string_view text) {
-  std::string prepared = ReplaceAll(text, "\r\n", kLineBreakPlaceholder);
+  std::string prepared = ReplaceAll(RemoveLineContinuations(text), "\r\n", kLineBreakPlaceholder);
   if (!prepared.empty() && prepared.front() == '\r') prepared.erase(0, 1);
   prepared = ReplaceAll(prepared, "\\u", "%u");
   prepared = ReplaceAll(prepared, "'", kQuoteStandIn);

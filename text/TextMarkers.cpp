@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "task/CurrentTask.h"
 
@@ -93,6 +94,42 @@ size_t NextCandidate(std::string_view text, std::string_view sought, size_t pos,
   }
   return npos;
 }
+
+// Finds the right marker for ExtractAllBetween, whose searches start at
+// ascending positions. A search from p finds the first match on a character
+// boundary of the walk that starts at p. Walks that reach the same byte go on
+// together, and of any three walks two have met, so two remembered walks
+// cover every start: a start on a remembered walk, before the match found on
+// it, gets that match again without a search. The search work stays linear in
+// the text, however many left markers precede one right marker.
+class RightMarkerFinder {
+ public:
+  RightMarkerFinder(std::string_view text, std::string_view right, CaseRule rule)
+      : text_(text), right_(right), rule_(rule) {}
+
+  size_t Find(size_t from) {
+    for (std::optional<Walk>& walk : walks_) {
+      if (!walk || !walk->walker.IsBoundary(from)) continue;
+      if (walk->found == npos || walk->found >= from) return walk->found;
+      walk->found = FindText(text_, right_, from, rule_);
+      return walk->found;
+    }
+    // A start on neither walk: the two have met (or one is unused), so one can go.
+    std::optional<Walk>& slot = walks_[0] ? walks_[1] : walks_[0];
+    slot.emplace(Walk{BoundaryWalker(text_, from), FindText(text_, right_, from, rule_)});
+    return slot->found;
+  }
+
+ private:
+  struct Walk {
+    BoundaryWalker walker;
+    size_t found;  // the match from the walk's last search; npos: none up to the end
+  };
+  std::string_view text_;
+  std::string_view right_;
+  CaseRule rule_;
+  std::optional<Walk> walks_[2];
+};
 
 size_t ZeroBased(size_t start) {
   return start == 0 ? 0 : start - 1;
@@ -205,15 +242,18 @@ std::string RemoveMarkedSections(std::string_view text, std::string_view left,
   const std::string both = std::string(left) + std::string(right);
   size_t from = 0;
   for (int i = 0; i < rounds; ++i) {
-    const std::string value = BetweenFrom(current, left, right, from, CaseRule::Sensitive);
+    // The value is found the way TextBetween finds it ("#引号" in a marker is a
+    // double quote); the section replaced is built from the markers as given.
+    const std::string value = TextBetween(current, left, right, from + 1, CaseRule::Sensitive);
     const std::string section = std::string(left) + value + std::string(right);
     std::string next = ReplaceFrom(current, section, mode == MarkerMode::Keep ? both : "", 0, 1,
                                    CaseRule::Sensitive);
     size_t next_from = from;
     if (mode == MarkerMode::Keep) {
+      // The round's replacement stands even when the kept markers are not
+      // found again from the position: the position then stays.
       const size_t at = FindText(next, both, from);
-      if (at == npos) break;
-      next_from = at + both.size();
+      if (at != npos) next_from = at + both.size();
     }
     // A round that changes nothing repeats itself: the remaining ones would too.
     if (next == current && next_from == from) break;
@@ -226,22 +266,31 @@ std::string RemoveMarkedSections(std::string_view text, std::string_view left,
 size_t ExtractAllBetween(std::string_view text, std::string_view left, std::string_view right,
                          std::vector<std::string>& out, const ExtractOptions& options) {
   out.clear();
+  RightMarkerFinder right_finder(text, right, options.rule);
+  const size_t marker_bytes = (options.include_left ? left.size() : 0) + options.prefix.size() +
+                              options.suffix.size() + (options.include_right ? right.size() : 0);
+  size_t used = 0;  // bytes of the items kept so far
   size_t pos = ZeroBased(options.start);
   for (;;) {
     const size_t at = FindText(text, left, pos, options.rule);
     if (at == npos) break;
     pos = at + left.size();
-    const size_t end = FindText(text, right, pos, options.rule);
+    const size_t end = right_finder.Find(pos);
     if (end == npos) break;
-    std::string item;
-    item.reserve(left.size() + options.prefix.size() + (end - pos) + options.suffix.size() +
-                 right.size());
-    if (options.include_left) item.append(left);
-    item.append(options.prefix);
-    item.append(text, pos, end - pos);
-    item.append(options.suffix);
-    if (options.include_right) item.append(right);
-    if (options.max_length == 0 || item.size() < options.max_length) out.push_back(std::move(item));
+    // The size decides before any byte is copied, so that dropped items cost nothing.
+    const size_t size = marker_bytes + (end - pos);
+    if (options.max_length == 0 || size < options.max_length) {
+      if (size > options.output_budget - used) break;
+      std::string item;
+      item.reserve(size);
+      if (options.include_left) item.append(left);
+      item.append(options.prefix);
+      item.append(text, pos, end - pos);
+      item.append(options.suffix);
+      if (options.include_right) item.append(right);
+      out.push_back(std::move(item));
+      used += size;
+    }
     // Keeps the window responsive during long extractions; a stopped task ends here.
     bool go_on = true;
     for (int i = 0; i < 3; ++i) go_on = CurrentTask::ProcessPending() && go_on;

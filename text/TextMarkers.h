@@ -22,8 +22,17 @@ int CountOccurrences(std::string_view text, std::string_view sought,
                      CaseRule rule = CaseRule::Insensitive);
 
 enum class MarkerMode { Remove, Keep };
+// Cuts (Remove) or empties (Keep) marked sections, one round per occurrence of
+// `left`. A round finds its value as TextBetween does, so "#引号" in a marker
+// stands for a double quote there, and replaces left + value + right with the
+// markers as given.
 std::string RemoveMarkedSections(std::string_view text, std::string_view left,
                                  std::string_view right, MarkerMode mode = MarkerMode::Remove);
+
+// Bytes that the items of one extraction may hold together: far above any
+// real answer, it keeps a hostile one (many left markers before one distant
+// right marker, items of about the square of its size) from exhausting memory.
+inline constexpr size_t kExtractOutputBudget = size_t{64} << 20;
 
 struct ExtractOptions {
   CaseRule rule = CaseRule::Sensitive;
@@ -33,8 +42,12 @@ struct ExtractOptions {
   bool include_left = false;
   bool include_right = false;
   size_t start = 1;
+  size_t output_budget = kExtractOutputBudget;
 };
-// Empties `out`, fills it, returns its size.
+// Empties `out`, fills it, returns its size. The search for the next left
+// marker starts right after the previous one, so pieces may nest. Extraction
+// stops before an item that would take the items kept past the budget.
+// Time grows with the text plus the items kept.
 size_t ExtractAllBetween(std::string_view text, std::string_view left, std::string_view right,
                          std::vector<std::string>& out, const ExtractOptions& options = {});
 

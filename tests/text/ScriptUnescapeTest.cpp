@@ -39,6 +39,26 @@ TEST(ScriptUnescape, KeepsCharactersThatWouldBreakAScriptString) {
   for (const auto& [text, expected] : cases) EXPECT_EQ(ScriptUnescape(text), expected) << text;
 }
 
+// A backslash before a raw line break continues the script string: both go.
+// An escaped backslash before a line break, or a two-byte character whose
+// second byte is a backslash, is no continuation.
+TEST(ScriptUnescape, DropsLineContinuations) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"a\\\nb", "ab"},
+      {"a\\\rb", "ab"},
+      {"a\\\r\nb", "ab"},
+      {"a\\\r\n\\\nb\\\r", "ab"},
+      {"\\\r\n\\u732b", "猫"},
+      {"a\\\\\nb", "a\\\nb"},
+      {"a\\\\\r\nb", "a\\\r\nb"},
+      {"a\\\\\\\nb", "a\\b"},
+      {"\x81\x5C\nb", "\x81\x5C\nb"},
+      {"\\\x81\x5C\nb", "\x81\x5C\nb"},
+      {"a\\\n\rb", "a\rb"},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(ScriptUnescape(text), expected) << text;
+}
+
 TEST(ScriptUnescape, LeavesTwoByteCharactersWithABackslashSecondByteAlone) {
   const std::string text = "\x81\x5Cu0041";  // second byte "\", then "u0041"
   EXPECT_EQ(ScriptUnescape(text), text);

@@ -96,6 +96,31 @@ TEST(RemoveMarkedSections, CutsOrEmptiesEveryMarkedSection) {
     EXPECT_EQ(RemoveMarkedSections(c.text, c.left, c.right, c.mode), c.expected) << c.text;
 }
 
+// Each round replaces before the position moves on, even when the kept
+// markers are not found again from there; the value is found as TextBetween
+// finds it, with "#引号" in a marker standing for a double quote, while the
+// section replaced is built from the markers as given.
+TEST(RemoveMarkedSections, ReplacesInEveryRoundAndFindsValuesLikeTextBetween) {
+  struct Case {
+    std::string text, left, right;
+    MarkerMode mode;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"[[][][", "[", "[", MarkerMode::Keep, "[[[["},
+      {"[[][][", "[", "[", MarkerMode::Remove, "]"},
+      {"ab]a[c]", "a", "]", MarkerMode::Keep, "a]a]"},
+      // The value "x" lies between the quote markers; "q#引号x#引号" is not in the text.
+      {"q\"x\" q#引号y#引号", "q#引号", "#引号", MarkerMode::Remove, "q\"x\" q#引号y#引号"},
+      // The value "x" is found through the quote; the section "<x#引号" is there to go.
+      {"<x\" <x#引号", "<", "#引号", MarkerMode::Remove, "<x\" "},
+      {"<x\" <x#引号", "<", "#引号", MarkerMode::Keep, "<x\" <#引号"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(RemoveMarkedSections(c.text, c.left, c.right, c.mode), c.expected)
+        << c.text << " " << static_cast<int>(c.mode);
+}
+
 TEST(ExtractAllBetween, CollectsEveryPieceWithItsOptions) {
   struct Case {
     const char* name;
