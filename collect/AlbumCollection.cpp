@@ -89,16 +89,18 @@ void CollectAlbumListPage(CollectContext& context, const std::string& list_addre
     const std::string id = TextBetween(record, "id+:+", "+");
     std::string title = TextBetween(record, "group_title+:+", "+");
     if (!CurrentTask::Sleep(200ms)) return;
-    title = AlbumFolderName(title);
+    title = SanitizeFileName(title);
     if (!CurrentTask::Sleep(100ms)) return;
-    // The tag comes from the network and goes into the path like the title.
-    const std::string tag = AlbumFolderName(TextBetween(record, "tag+:+", "+"));
+    const std::string tag = TextBetween(record, "tag+:+", "+");
     if (!CurrentTask::Sleep(200ms)) return;
+    // The label shows the tag as the site sent it; only the path needs it cleaned.
     context.main.SetText(mc::kAlbumStatus, PropertyId::Caption,
                          "正在采集" + tag + std::to_string(i + 1) + "/" + record_count + title +
                              "\r\n" + Now(context));
     if (!CurrentTask::Sleep(200ms)) return;
-    const std::string folder = context.program_dir + "/" + tag + "/" + title + "/";
+    // Tag and title come from the network: neither may lead out of the program folder.
+    const std::string folder =
+        context.program_dir + "/" + AlbumFolderName(tag) + "/" + AlbumFolderName(title) + "/";
     // Without the folder the album's pictures go unsaved, quietly.
     NoteQuietFileFailure("CollectAlbumListPage", folder, CreateFolderTree(folder));
     if (!CurrentTask::Sleep(200ms)) return;

@@ -10,10 +10,13 @@
 #include <chrono>
 #include <string>
 
+#include "collect/CachePieceReader.h"
 #include "collect/PictureSaving.h"
 #include "platform/FileSystem.h"
-#include "platform/MappedFile.h"
+#include "platform/SequentialFile.h"
 #include "task/CurrentTask.h"
+#include "task/QuietFailure.h"
+#include "text/CodePage.h"
 #include "text/TextMarkers.h"
 #include "ui/MainControls.h"
 
@@ -49,11 +52,52 @@ std::vector<std::string> CacheFiles(const std::string& folder) {
   return files;
 }
 
-// Position of the next marker at or after `from`, or npos. Candidates are the
-// places where the marker's first two bytes (FF D8) stand, found 16 bytes at
-// a time; each is then checked in full. 0xFF alone is common in picture data
-// (every byte stuffing of the entropy-coded part), FF D8 almost never.
-size_t FindMarker(std::string_view data, size_t from) {
+enum class Extraction { kGoOn, kRunEnds };
+
+// Writes the pictures of one cache file as `target_stem` + "_" + m + ".jpg".
+// The file is read as it goes, not mapped: the music player may shorten it
+// meanwhile, and a mapped page past the new end would kill the program.
+Extraction ExtractFile(WindowModel& main, const std::string& cache_file,
+                       const std::string& target_stem) {
+  FileValue<SequentialFile> file = SequentialFile::Open(cache_file);
+  // An unreadable cache file yields no pictures, like an empty one.
+  if (!file) {
+    NoteQuietFileFailure("ExtractSingerPhotos", cache_file, file.result());
+    return Extraction::kGoOn;
+  }
+  CachePieceReader pieces(std::move(*file));
+  while (pieces.Next()) {
+    const size_t m = pieces.number();
+    if (m < kBigHead) continue;
+    const std::string_view picture = pieces.picture();
+    if (picture.size() < kShortestPicture) return Extraction::kRunEnds;
+    if (m < kFirstPortrait && !main.GetBool(mc::kBigHeadSwitch, PropertyId::Checked)) continue;
+    if (CurrentTask::StopRequested()) return Extraction::kRunEnds;
+    const std::string target =
+        ReplaceAll(target_stem + "_" + std::to_string(m) + ".jpg", ".krs", "");
+    // A picture that cannot be saved is passed over; the status line does not say so.
+    NoteQuietFileFailure("ExtractSingerPhotos", target, SavePicture(target, picture));
+    ShowPreview(main, picture);
+  }
+  // The piece that was cut short may be torn: it is left out.
+  if (pieces.read_error() != 0) {
+    NoteQuietFileFailure("ExtractSingerPhotos", cache_file,
+                         FileResult::Failure(pieces.read_error()));
+  } else if (pieces.cut()) {
+    NoteQuietFailure("ExtractSingerPhotos", CodePage::GbkToUtf8(cache_file) +
+                                                ": shortened while read, its last piece left out");
+  }
+  return Extraction::kGoOn;
+}
+
+}  // namespace
+
+// Candidates are the places where the marker's first two bytes (FF D8)
+// stand, found 16 bytes at a time; each is then checked in full. 0xFF alone
+// is common in picture data (every byte stuffing of the entropy-coded part),
+// FF D8 almost never.
+size_t FindPictureMarker(std::string_view data, size_t from) {
+  if (from >= data.size()) return std::string_view::npos;
   const char* const begin = data.data();
   const char* const end = begin + data.size();
   const char* p = begin + from;
@@ -81,14 +125,12 @@ size_t FindMarker(std::string_view data, size_t from) {
   return std::string_view::npos;
 }
 
-}  // namespace
-
 std::vector<std::string_view> SplitAtMarker(std::string_view data) {
   std::vector<std::string_view> pieces;
   if (data.empty()) return pieces;
   size_t start = 0;
   for (;;) {
-    const size_t at = FindMarker(data, start);
+    const size_t at = FindPictureMarker(data, start);
     if (at == std::string_view::npos) break;
     pieces.push_back(data.substr(start, at - start));
     start = at + kPictureMarker.size();
@@ -113,26 +155,7 @@ void ExtractSingerPhotos(CollectContext& context) {
     main.SetText(mc::kPhotoStatus, PropertyId::Caption, "正在解析图集：" + std::to_string(i + 1));
     if (CurrentTask::StopRequested()) return;
     const std::string cache_file = cache_folder + "/" + files[i];
-    const FileValue<MappedFile> file = MappedFile::Open(cache_file);
-    // An unreadable cache file yields no pictures, like an empty one.
-    if (!file) NoteQuietFileFailure("ExtractSingerPhotos", cache_file, file.result());
-    const std::vector<std::string_view> pieces =
-        SplitAtMarker(file ? file->bytes() : std::string_view());
-    for (size_t m = kBigHead; m <= pieces.size(); ++m) {
-      const std::string_view piece = pieces[m - 1];
-      // Every piece after the first directly follows its marker in the file,
-      // so marker + piece is one contiguous view.
-      const std::string_view picture(piece.data() - kPictureMarker.size(),
-                                     piece.size() + kPictureMarker.size());
-      if (picture.size() < kShortestPicture) return;
-      if (m < kFirstPortrait && !main.GetBool(mc::kBigHeadSwitch, PropertyId::Checked)) continue;
-      if (CurrentTask::StopRequested()) return;
-      const std::string target =
-          ReplaceAll(save_folder + "/" + files[i] + "_" + std::to_string(m) + ".jpg", ".krs", "");
-      // A picture that cannot be saved is passed over; the status line does not say so.
-      NoteQuietFileFailure("ExtractSingerPhotos", target, SavePicture(target, picture));
-      ShowPreview(main, picture);
-    }
+    if (ExtractFile(main, cache_file, save_folder + "/" + files[i]) == Extraction::kRunEnds) return;
     if (!CurrentTask::ProcessPending()) return;
     if (!CurrentTask::Sleep(1s)) return;
   }
