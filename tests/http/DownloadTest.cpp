@@ -7,6 +7,7 @@
 #include <string>
 
 #include "task/CurrentTask.h"
+#include "tests/support/SameBytes.h"
 #include "tests/support/StopAfterDeadline.h"
 #include "tests/support/http_RangeFileServer.h"
 #include "tests/support/http_RawServer.h"
@@ -178,7 +179,7 @@ TEST(DownloadTest, FaultServers) {
     EXPECT_FALSE(hang_guard.Fired());
     EXPECT_STREQ(Name(result.outcome), Name(c.outcome));
     EXPECT_EQ(result.byte_count, c.byte_count);
-    EXPECT_EQ(result.bytes, c.bytes);
+    EXPECT_TRUE(test::SameBytes(result.bytes, c.bytes));
   }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "task/CurrentTask.h"
+#include "tests/support/SameBytes.h"
 #include "tests/support/StopAfterDeadline.h"
 #include "tests/support/http_ForwardProxy.h"
 #include "tests/support/http_RangeFileServer.h"
@@ -442,10 +443,10 @@ TEST(HttpFetchTest, FaultServers) {
     const HttpResult result = HttpFetch(options);
     EXPECT_FALSE(hang_guard.Fired());
     EXPECT_EQ(result.status, c.status);
-    EXPECT_EQ(result.text, c.text);
+    EXPECT_TRUE(test::SameBytes(result.text, c.text));
     EXPECT_EQ(result.body.size(), c.body_size);
     if (c.body_size < 1000000) {
-      EXPECT_EQ(result.body, c.body);
+      EXPECT_TRUE(test::SameBytes(result.body, c.body));
     }
   }
 }

@@ -9,6 +9,7 @@
 
 #include "http/HttpRequestObject.h"
 #include "task/CurrentTask.h"
+#include "tests/support/SameBytes.h"
 #include "tests/support/StopAfterDeadline.h"
 #include "tests/support/http_ForwardProxy.h"
 #include "tests/support/http_RangeFileServer.h"
@@ -186,7 +187,7 @@ TEST(HttpObjectFetchTest, FaultServers) {
     const ObjectRequestResult result = HttpObjectFetch(options);
     EXPECT_FALSE(hang_guard.Fired());
     EXPECT_EQ(result.status, c.status);
-    EXPECT_EQ(result.body, c.body);
+    EXPECT_TRUE(test::SameBytes(result.body, c.body));
     EXPECT_EQ(result.headers.empty(), c.status == 0);
   }
 }

@@ -23,6 +23,7 @@
 #include "platform/FileSystem.h"
 #include "task/CurrentTask.h"
 #include "task/StopState.h"
+#include "tests/support/SameBytes.h"
 #include "tests/support/StopAfterDeadline.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/http_RangeFileServer.h"
@@ -359,7 +360,7 @@ TEST(SegmentedDownloaderTest, FaultServers) {
     EXPECT_EQ(FileSystem::FileSize(path).value_or(0), static_cast<std::uint64_t>(c.file_size));
     const std::string bytes = FilePrefix(path, static_cast<std::size_t>(kTwoAndAHalfMiB));
     if (c.expect == Expect::Completes) {
-      EXPECT_EQ(bytes, test::RangeFileBytes(0, c.file_size));
+      EXPECT_TRUE(test::SameBytes(bytes, test::RangeFileBytes(0, c.file_size)));
     } else {
       EXPECT_TRUE(OnlyServedBytes(bytes, c.untouched_from));
     }

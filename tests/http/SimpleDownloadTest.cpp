@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/SameBytes.h"
 #include "tests/support/StopAfterDeadline.h"
 #include "tests/support/http_HttplibServer.h"
 #include "tests/support/http_RangeFileServer.h"
@@ -90,7 +91,7 @@ TEST(SimpleDownloadTest, FaultServers) {
     test::RangeFileServer server(c.server);
     // Its own time-out is 30 s; none of these answers may take anywhere near it.
     const test::StopAfterDeadline hang_guard(std::chrono::seconds(20));
-    EXPECT_EQ(SimpleDownload(server.Url("/1.jpg")), c.bytes);
+    EXPECT_TRUE(test::SameBytes(SimpleDownload(server.Url("/1.jpg")), c.bytes));
     EXPECT_FALSE(hang_guard.Fired());
   }
 }
