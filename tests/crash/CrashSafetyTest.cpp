@@ -27,7 +27,6 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/services_TestRig.h"
 #include "text/DateTimeText.h"
-#include "text/Digest.h"
 #include "text/TextMarkers.h"
 #include "ui/MainWindowDesign.h"
 
@@ -233,16 +232,20 @@ TEST(CrashSafety, UpdateNeverTouchesTheRunningProgram) {
   ASSERT_TRUE(FileSystem::CreateDirectoryTree(program_dir + "/data"));
   const std::string running = "pixora-crash-worker";
   const std::string running_native = FileSystem::NativePath(program_dir + "/" + running);
-  // The running program is a second name of the built worker: the same file.
-  const std::string original = PIXORA_CRASH_WORKER;
-  const FileIdentity before = Identity(original);
-  const std::string digest_before =
-      Digest::Hex(DigestKind::Sha256, FileSystem::ReadFile(original).value_or(""));
+  // The running program is a second name of a copy of the worker kept beside
+  // the program folder, so that a write into the running program shows there.
+  const std::string original = temp.path() + "/" + running;
+  const std::string original_native = FileSystem::NativePath(original);
+  const std::string worker = FileSystem::ReadFile(PIXORA_CRASH_WORKER).value_or("");
+  ASSERT_FALSE(worker.empty());
+  ASSERT_TRUE(FileSystem::WriteFileAtomic(original, worker));
+  ASSERT_EQ(::chmod(original_native.c_str(), 0755), 0);
+  const FileIdentity before = Identity(original_native);
   auto place_program = [&] {
     ::unlink(running_native.c_str());
-    return ::link(original.c_str(), running_native.c_str()) == 0;
+    return ::link(original_native.c_str(), running_native.c_str()) == 0;
   };
-  ASSERT_TRUE(place_program()) << "the test folder must be on the build's file system";
+  ASSERT_TRUE(place_program());
 
   test::FileServer mirror;
   const std::string& new_program = crash::NewProgram();
@@ -258,7 +261,7 @@ TEST(CrashSafety, UpdateNeverTouchesTheRunningProgram) {
     killer.Run({running_native, std::string(crash::kUpdate), program_dir, mirror.Url("/m/")});
 
     // The running program's own file was never written to.
-    ASSERT_EQ(Identity(original), before);
+    ASSERT_EQ(Identity(original_native), before);
     // Under the program's name: the running program, or the whole new one.
     if (!(Identity(running_native) == before)) {
       ASSERT_EQ(FileSystem::ReadFile(program_dir + "/" + running).value_or(""), new_program);
@@ -278,8 +281,7 @@ TEST(CrashSafety, UpdateNeverTouchesTheRunningProgram) {
       }
     }
   }
-  EXPECT_EQ(Digest::Hex(DigestKind::Sha256, FileSystem::ReadFile(original).value_or("")),
-            digest_before);
+  EXPECT_TRUE(FileSystem::ReadFile(original).value_or("") == worker);
   std::cout << "update after " << kKills << " kills: " << cut << " cut downloads left as .part, "
             << replaced << " times the new program took its name whole\n";
 }
