@@ -4,7 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
+
 #include <string>
 #include <vector>
 
@@ -77,31 +78,39 @@ BENCHMARK(BM_StdFindAllBetween)->Unit(benchmark::kMillisecond);
 
 // The album collection's extraction of records (case-insensitive "{" and
 // "}") on list answers of 1 MB and 8 MB, timed one after the other in each
-// iteration: for a time linear in the answer, ratio_8_to_1 stays near 8.
+// iteration: for a time linear in the answer, ratio_8_to_1 stays near 8. The
+// times are the thread's CPU time, so that other work on the machine does not
+// tilt the ratio; each size keeps its own list of records, so that neither
+// pays for freeing the other's.
+double ThreadCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 void BM_ExtractAllBetweenScaling(benchmark::State& state) {
   const std::string small = MakeAlbumList(1 * kMiB);
   const std::string large = MakeAlbumList(8 * kMiB);
   const pixora::ExtractOptions options{.rule = pixora::CaseRule::Insensitive};
-  std::vector<std::string> records;
-  std::chrono::duration<double, std::milli> small_time{0};
-  std::chrono::duration<double, std::milli> large_time{0};
-  size_t small_records = 0;
-  size_t large_records = 0;
+  std::vector<std::string> small_records;
+  std::vector<std::string> large_records;
+  double small_ms = 0;
+  double large_ms = 0;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    small_records = pixora::ExtractAllBetween(small, "{", "}", records, options);
-    const auto middle = std::chrono::steady_clock::now();
-    large_records = pixora::ExtractAllBetween(large, "{", "}", records, options);
-    const auto end = std::chrono::steady_clock::now();
-    small_time += middle - start;
-    large_time += end - middle;
+    const double start = ThreadCpuMilliseconds();
+    pixora::ExtractAllBetween(small, "{", "}", small_records, options);
+    const double middle = ThreadCpuMilliseconds();
+    pixora::ExtractAllBetween(large, "{", "}", large_records, options);
+    const double end = ThreadCpuMilliseconds();
+    small_ms += middle - start;
+    large_ms += end - middle;
   }
   const auto n = static_cast<double>(state.iterations());
-  state.counters["ms_1MB"] = small_time.count() / n;
-  state.counters["ms_8MB"] = large_time.count() / n;
-  state.counters["ratio_8_to_1"] = large_time / small_time;
-  state.counters["records_1MB"] = static_cast<double>(small_records);
-  state.counters["records_8MB"] = static_cast<double>(large_records);
+  state.counters["ms_1MB"] = small_ms / n;
+  state.counters["ms_8MB"] = large_ms / n;
+  state.counters["ratio_8_to_1"] = large_ms / small_ms;
+  state.counters["records_1MB"] = static_cast<double>(small_records.size());
+  state.counters["records_8MB"] = static_cast<double>(large_records.size());
 }
 BENCHMARK(BM_ExtractAllBetweenScaling)->Unit(benchmark::kMillisecond);
 

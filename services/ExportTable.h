@@ -18,7 +18,8 @@ namespace pixora {
 class ExportTable {
  public:
   // Reads the export directory of the mapped image. An empty directory gives
-  // an empty table; a table, name or address outside the image fails.
+  // an empty table; a table, name or address outside the image fails, and so
+  // does a table of more than 65536 names or of names above 16 MiB together.
   [[nodiscard]] static ModuleLoadError Read(const ImageBytes& image, ImageDirectoryEntry directory,
                                             ExportTable& out);
 

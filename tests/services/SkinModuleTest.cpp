@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -639,6 +640,58 @@ TEST(SkinModule, DamagedImportsFailTheLoad) {
     ModuleLoad load = LoadModuleFromMemory(i.bytes, resolver);
     EXPECT_EQ(load.error, c.error) << c.what;
     EXPECT_EQ(load.module != nullptr, c.error == E::None) << c.what;
+  }
+}
+
+// A table may name one function many times, so a few kilobytes of image can
+// name the same bytes millions of times. A table of more names than a 16-bit
+// ordinal tells apart, or of names above 16 MiB together, fails the load
+// instead of being copied whole; tables at the limits still load.
+TEST(SkinModule, ExportTablesBeyondWhatALibraryHoldsFailTheLoad) {
+  struct Case {
+    const char* what;
+    std::uint32_t names;        // entries of the name table, all naming the same bytes
+    std::uint32_t name_length;  // bytes of that name
+    E error;
+  };
+  const Case cases[] = {
+      {"65536 names", 65536, 8, E::None},
+      {"65537 names", 65537, 8, E::BadExports},
+      {"16 MiB of names", 16, 1 << 20, E::None},
+      {"more than 16 MiB of names", 17, 1 << 20, E::BadExports},
+  };
+  for (const Case& c : cases) {
+    B b;
+    const std::uint32_t text =
+        b.AddSection(".text", std::string(0x40, '\xc3'), B::kExecute | B::kRead);
+    // Directory, one function, the name addresses, the ordinals (all 0), the name.
+    const std::uint32_t rva = b.next_rva();
+    const std::uint32_t functions = rva + 40;
+    const std::uint32_t names = functions + 4;
+    const std::uint32_t ordinals = names + 4 * c.names;
+    const std::uint32_t name = ordinals + 2 * c.names;
+    std::string data(name - rva + c.name_length + 1, '\0');
+    PutU32(data, 20, 1);
+    PutU32(data, 24, c.names);
+    PutU32(data, 28, functions);
+    PutU32(data, 32, names);
+    PutU32(data, 36, ordinals);
+    PutU32(data, functions - rva, text);
+    for (std::uint32_t i = 0; i < c.names; ++i) PutU32(data, names - rva + 4 * i, name);
+    std::fill_n(data.begin() + (name - rva), c.name_length, 'A');
+    const auto size = static_cast<std::uint32_t>(data.size());
+    b.AddSection(".edata", std::move(data), B::kInitializedData | B::kRead);
+    b.SetDirectory(B::kExportDirectory, rva, size);
+
+    NoImportLibraries no_libraries;
+    ModuleLoad load = LoadModuleFromMemory(b.Build(), no_libraries);
+    EXPECT_EQ(load.error, c.error) << c.what;
+    ASSERT_EQ(load.module != nullptr, c.error == E::None) << c.what;
+    if (load.module) {
+      EXPECT_EQ(FindExport(*load.module, std::string(c.name_length, 'A')),
+                load.module->base() + text)
+          << c.what;
+    }
   }
 }
 

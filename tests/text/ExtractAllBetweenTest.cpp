@@ -172,7 +172,8 @@ struct TimedExtraction {
   std::vector<std::string> items;
   bool stopped_by_watchdog = false;
 };
-TimedExtraction ExtractWithDeadline(std::string_view text, const ExtractOptions& options) {
+TimedExtraction ExtractWithDeadline(std::string_view text, std::string_view left,
+                                    std::string_view right, const ExtractOptions& options) {
   auto stop = std::make_shared<StopState>();
   auto finished = std::make_shared<StopState>();
   std::thread watchdog([stop, finished] {
@@ -181,7 +182,7 @@ TimedExtraction ExtractWithDeadline(std::string_view text, const ExtractOptions&
   TimedExtraction result;
   {
     CurrentTask::Scope scope({.stop = stop});
-    (void)ExtractAllBetween(text, "{", "}", result.items, options);
+    (void)ExtractAllBetween(text, left, right, result.items, options);
   }
   finished->RequestStop();
   watchdog.join();
@@ -192,8 +193,8 @@ TimedExtraction ExtractWithDeadline(std::string_view text, const ExtractOptions&
 TEST(ExtractAllBetween, StopsAtTheBudgetOnManyLeftMarkersBeforeOneRightMarker) {
   constexpr size_t kLefts = 1 << 20;
   const std::string text = std::string(kLefts, '{') + "}";
-  const TimedExtraction run = ExtractWithDeadline(text, {});
-  ASSERT_FALSE(run.stopped_by_watchdog);
+  const TimedExtraction run = ExtractWithDeadline(text, "{", "}", {});
+  ASSERT_FALSE(run.stopped_by_watchdog) << "still extracting after the deadline";
   // Item i is everything after left marker i: kLefts - 1 - i braces.
   size_t total = 0;
   for (size_t i = 0; i < run.items.size(); ++i) {
@@ -209,8 +210,8 @@ TEST(ExtractAllBetween, StopsAtTheBudgetOnManyLeftMarkersBeforeOneRightMarker) {
 TEST(ExtractAllBetween, DropsLongItemsWithoutRescanningTheTail) {
   constexpr size_t kLefts = 2 << 20;
   const std::string text = std::string(kLefts, '{') + "}" + "{kept}";
-  const TimedExtraction run = ExtractWithDeadline(text, {.max_length = 8});
-  ASSERT_FALSE(run.stopped_by_watchdog);
+  const TimedExtraction run = ExtractWithDeadline(text, "{", "}", {.max_length = 8});
+  ASSERT_FALSE(run.stopped_by_watchdog) << "still extracting after the deadline";
   // Only the pieces after the last eight left markers are shorter than 8.
   std::vector<std::string> expected;
   for (size_t n = 8; n-- > 0;) expected.push_back(std::string(n, '{'));
@@ -222,24 +223,11 @@ TEST(ExtractAllBetween, DropsLongItemsWithoutRescanningTheTail) {
 // lead byte makes every other search start on the second byte of a character.
 TEST(ExtractAllBetween, StaysLinearWhenSearchesStartOnBothHalvesOfCharacters) {
   constexpr size_t kLefts = 1 << 20;
-  std::string text;
-  for (size_t i = 0; i < kLefts; ++i) text += "\x81";
-  text += "}}";
-  auto stop = std::make_shared<StopState>();
-  auto finished = std::make_shared<StopState>();
-  std::thread watchdog([stop, finished] {
-    if (finished->SleepFor(30s)) stop->RequestStop();
-  });
-  std::vector<std::string> items;
-  {
-    CurrentTask::Scope scope({.stop = stop});
-    (void)ExtractAllBetween(text, "\x81", "}", items, {.max_length = 4});
-  }
-  finished->RequestStop();
-  watchdog.join();
-  ASSERT_FALSE(stop->StopRequested());
+  const std::string text = std::string(kLefts, '\x81') + "}}";
+  const TimedExtraction run = ExtractWithDeadline(text, "\x81", "}", {.max_length = 4});
+  ASSERT_FALSE(run.stopped_by_watchdog) << "still extracting after the deadline";
   // Only the last three pieces are short enough to keep.
-  EXPECT_EQ(items, (std::vector<std::string>{"\x81\x81", "\x81}", ""}));
+  EXPECT_EQ(run.items, (std::vector<std::string>{"\x81\x81", "\x81}", ""}));
 }
 
 }  // namespace
