@@ -9,60 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/text_MarkerReference.h"
 #include "text/TextMarkers.h"
 
 namespace {
 
 using pixora::CaseRule;
-constexpr size_t npos = std::string_view::npos;
+using pixora::reference::SlowFind;
 
-unsigned char Lower(unsigned char c) {
-  return c >= 'A' && c <= 'Z' ? c + 32 : c;
-}
-
-bool MatchesAt(std::string_view text, size_t at, std::string_view sought, CaseRule rule) {
-  for (size_t j = 0; j < sought.size(); ++j) {
-    const auto a = static_cast<unsigned char>(text[at + j]);
-    const auto b = static_cast<unsigned char>(sought[j]);
-    if (b >= 0x80) {
-      if (a != b) return false;
-      if (j + 1 < sought.size() && text[at + j + 1] != sought[j + 1]) return false;
-      ++j;
-    } else if (rule == CaseRule::Insensitive ? Lower(a) != Lower(b) : a != b) {
-      return false;
-    }
-  }
-  return true;
-}
-
-size_t SlowFind(std::string_view text, std::string_view sought, size_t from, CaseRule rule) {
-  if (sought.empty()) return npos;
-  for (size_t p = from; p + sought.size() <= text.size();
-       p += static_cast<unsigned char>(text[p]) >= 0x80 ? 2 : 1)
-    if (MatchesAt(text, p, sought, rule)) return p;
-  return npos;
-}
-
+// The step-by-step extraction, built on the real FindText.
 std::vector<std::string> SlowExtract(std::string_view text, std::string_view left,
                                      std::string_view right, const pixora::ExtractOptions& o) {
-  std::vector<std::string> out;
-  size_t used = 0;
-  size_t pos = o.start == 0 ? 0 : o.start - 1;
-  for (;;) {
-    const size_t at = pixora::FindText(text, left, pos, o.rule);
-    if (at == npos) break;
-    pos = at + left.size();
-    const size_t end = pixora::FindText(text, right, pos, o.rule);
-    if (end == npos) break;
-    std::string item = (o.include_left ? std::string(left) : "") + o.prefix +
-                       std::string(text.substr(pos, end - pos)) + o.suffix +
-                       (o.include_right ? std::string(right) : "");
-    if (o.max_length != 0 && item.size() >= o.max_length) continue;
-    if (used + item.size() > o.output_budget) break;
-    used += item.size();
-    out.push_back(std::move(item));
-  }
-  return out;
+  return pixora::reference::SlowExtract(
+      text, left, right, o, [](std::string_view t, std::string_view s, size_t from, CaseRule r) {
+        return pixora::FindText(t, s, from, r);
+      });
 }
 
 void Check(bool condition) {

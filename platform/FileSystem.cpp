@@ -171,6 +171,19 @@ FileResult FileSystem::RemoveFile(std::string_view gbk_path) {
   return {};
 }
 
+FileResult FileSystem::Rename(std::string_view gbk_from, std::string_view gbk_to) {
+  if (gbk_from.empty() || gbk_to.empty()) return EmptyPath();
+  if (::rename(NativePath(gbk_from).c_str(), NativePath(gbk_to).c_str()) != 0)
+    return FileResult::FromErrno();
+  return {};
+}
+
+FileResult FileSystem::MakeExecutable(std::string_view gbk_path) {
+  if (gbk_path.empty()) return EmptyPath();
+  if (::chmod(NativePath(gbk_path).c_str(), 0755) != 0) return FileResult::FromErrno();
+  return {};
+}
+
 FileValue<std::vector<std::string>> FileSystem::ListDirectory(std::string_view gbk_folder) {
   if (gbk_folder.empty()) return EmptyPath();
   DirHandle dir(::opendir(NativePath(gbk_folder).c_str()));

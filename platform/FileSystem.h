@@ -41,6 +41,10 @@ class FileSystem {
   static FileResult WriteFileAtomic(std::string_view gbk_path, std::string_view bytes,
                                     WriteSync sync = WriteSync::Durable);
   static FileResult RemoveFile(std::string_view gbk_path);
+  // Renames within one file system, replacing an existing target.
+  static FileResult Rename(std::string_view gbk_from, std::string_view gbk_to);
+  // Lets everybody run the file (mode 0755), as desktops and shells require.
+  static FileResult MakeExecutable(std::string_view gbk_path);
   // Names (GBK) of the entries of a folder in the order the file system lists
   // them, without "." and "..".
   static FileValue<std::vector<std::string>> ListDirectory(std::string_view gbk_folder);

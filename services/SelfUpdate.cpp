@@ -1,14 +1,11 @@
 #include "services/SelfUpdate.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 
 #include "http/JsonDocumentLoad.h"
+#include "platform/FileResult.h"
 #include "platform/FileSystem.h"
+#include "platform/SequentialFile.h"
 #include "services/DesktopShortcut.h"
 #include "services/StartupControls.h"
 #include "task/QuietFailure.h"
@@ -33,16 +30,20 @@ std::string Number(double value) {
   return text;
 }
 
-// Lower-case hex of the file's SHA-256; empty when it cannot be read.
+// Lower-case hex of the file's SHA-256; empty when it cannot be read whole.
 std::string FileSha256(const std::string& gbk_path) {
-  std::ifstream in(FileSystem::NativePath(gbk_path), std::ios::binary);
-  if (!in) return {};
+  FileValue<SequentialFile> file = SequentialFile::Open(gbk_path);
+  if (!file) return {};
   Digest digest(DigestKind::Sha256);
-  char buffer[65536];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-    digest.Update(std::string_view(buffer, static_cast<size_t>(in.gcount())));
-  if (in.bad()) return {};
-  return digest.HexResult();
+  std::string chunk;
+  for (;;) {
+    chunk.clear();
+    const FileValue<std::size_t> read = file->ReadMore(chunk, 1 << 16);
+    if (!read) return {};
+    if (*read == 0) break;
+    digest.Update(chunk);
+  }
+  return file->shrunk() ? std::string() : digest.HexResult();
 }
 
 std::string Lower(std::string text) {
@@ -165,14 +166,10 @@ bool SelfUpdate::Finish() {
     NoteQuietFailure("SelfUpdate", "the downloaded program is too small or its digest differs");
     return false;
   }
-  const std::string native_part = FileSystem::NativePath(part_path);
-  if (::chmod(native_part.c_str(), 0755) != 0 ||
-      std::rename(native_part.c_str(), FileSystem::NativePath(final_path).c_str()) != 0) {
-    NoteQuietFailure("SelfUpdate", "the downloaded program cannot take its name: " +
-                                       std::string(std::strerror(errno)));
-    return false;
-  }
-  return true;
+  FileResult named = FileSystem::MakeExecutable(part_path);
+  if (named) named = FileSystem::Rename(part_path, final_path);
+  NoteQuietFileFailure("SelfUpdate", part_path, named);
+  return static_cast<bool>(named);
 }
 
 void SelfUpdate::OnOpenClicked() {
